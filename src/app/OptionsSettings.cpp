@@ -1,0 +1,29 @@
+#include "OptionsSettings.h"
+
+#include "ProfileFile.h"
+#include "platform/Autostart.h"
+#include "store/AppError.h"
+#include "store/Globals.h"
+
+namespace {
+const QString Ini = QStringLiteral("ini");
+const QString IniWritten = QStringLiteral("Ini");
+} // namespace
+
+OptionsValues ReadOptions(const ProfileFile& settings) {
+    OptionsValues values;
+    values.launchOnStartup = settings.ReadString(Ini, QStringLiteral("startup"),
+                                                 QStringLiteral("0")) == QLatin1String("1");
+    values.rowsPerPage =
+        settings.ReadString(Ini, QStringLiteral("rowsperpage"), QStringLiteral("20"));
+    return values;
+}
+
+void ConfirmOptions(ProfileFile& settings, const OptionsValues& values,
+                    const QString& executablePath) {
+    settings.WriteString(IniWritten, QStringLiteral("rowsperpage"), values.rowsPerPage);
+    RowsPerPage = StrToInt(values.rowsPerPage);
+    settings.WriteString(IniWritten, QStringLiteral("startup"),
+                         values.launchOnStartup ? QStringLiteral("1") : QStringLiteral("0"));
+    platform::SetAutostart(values.launchOnStartup, executablePath);
+}

@@ -1,0 +1,224 @@
+#include "UFormaddin.h"
+
+#include "AppActions.h"
+#include "ErrorReport.h"
+#include "GraphicHintWindow.h"
+#include "ProfileFile.h"
+#include "ToolbarGeometry.h"
+#include "platform/DesktopWindow.h"
+#include "store/Globals.h"
+#include "ximage.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+
+QLabel* FrameLabel(QWidget* parent, const QColor& colour, QPoint at) {
+    auto* label = new QLabel(parent);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, colour);
+    label->setPalette(palette);
+    label->setGeometry(at.x(), at.y(), 3, 13);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+} // namespace
+
+TFormaddin::TFormaddin()
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus) {
+    setObjectName(QStringLiteral("Formaddin"));
+    setWindowTitle(QStringLiteral("Stelvaro"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::SizeAllCursor);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+
+    Imagec = new QLabel(this);
+    Imagec->setPixmap(QPixmap(AppDir + QStringLiteral("skin/imagec.png")));
+    Imagec->move(0, 0);
+    Imagec->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Imagec->setEnabled(false);
+    Label1 = FrameLabel(this, QColor(0, 0, 0), QPoint(32, 144));
+    Label2 = FrameLabel(this, QColor(128, 128, 128), QPoint(35, 192));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->addAction(QStringLiteral("Help"), this, &ShowHelp)
+        ->setObjectName(QStringLiteral("Help1"));
+    PopupMenu1->addAction(QStringLiteral("Options"), this, [this] { ShowOptions(this); })
+        ->setObjectName(QStringLiteral("Options1"));
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    PopupMenu1->addAction(QStringLiteral("About"), this, [this] { ShowAbout(this); })
+        ->setObjectName(QStringLiteral("About1"));
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    PopupMenu1->addAction(QStringLiteral("Exit"), this, &RequestExit)
+        ->setObjectName(QStringLiteral("Exit1"));
+
+    moveWatch_.setInterval(30);
+    connect(&moveWatch_, &QTimer::timeout, this, [this] {
+        if (!platform::LeftButtonHeld()) {
+            moveWatch_.stop();
+            ApplyDragClamp();
+        }
+    });
+
+    FormCreate();
+}
+
+TFormaddin::~TFormaddin() {
+    FormDestroy();
+}
+
+void TFormaddin::FormCreate() {
+    hint_ = new TGraphicHintWindow();
+    hook_.Install(AppDir + QStringLiteral("Demo.so"), static_cast<std::uint32_t>(winId()));
+    platform::KeepOffTaskbar(this);
+    QCoreApplication::processEvents();
+
+    const QPixmap list(AppDir + QStringLiteral("skin/imagelist1.png"));
+    const auto positions = ToolbarButtonPositions();
+    for (int i = 0; i < ToolbarButtonCount; ++i) {
+        const ToolbarButton& spec = ToolbarButtons[static_cast<size_t>(i)];
+        auto* button = new tximage(this);
+        button->setObjectName(QLatin1String(spec.name));
+        button->Hint = spec.hint ? QString::fromUtf8(spec.hint) : QString();
+        button->setCursor(spec.handCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        button->setGeometry(
+            QRect(positions[static_cast<size_t>(i)], QSize(spec.width, spec.height)));
+        button->setVisible(spec.visible);
+        // enableImage: the normal picture is image 2i of the list.
+        button->setPicture(list.copy(2 * i * ImageListSize, 0, ImageListSize, ImageListSize));
+        button->setEnabled(true);
+        connect(button, &tximage::OnMouseEnter, this, &TFormaddin::Image3MouseIn);
+        connect(button, &tximage::OnMouseLeave, this, &TFormaddin::Image3MouseOut);
+        connect(button, &tximage::OnMouseDown, this, [this](tximage* b, Qt::MouseButton m) {
+            if (m == Qt::LeftButton)
+                Image3MouseDown(b);
+        });
+        connect(button, &tximage::OnMouseUp, this, [this](tximage* b, Qt::MouseButton m) {
+            if (m == Qt::LeftButton)
+                Image3MouseUp(b);
+        });
+        images_[static_cast<size_t>(i)] = button;
+    }
+    connect(images_[4], &tximage::OnClick, this, &TFormaddin::Image4Click);
+    connect(images_[4], &tximage::OnMouseDown, this, [this](tximage*, Qt::MouseButton m) {
+        if (m == Qt::RightButton)
+            Image4Click();
+    });
+
+    const QSize size = Imagec->pixmap().isNull() ? QSize(130, 30) : Imagec->pixmap().size();
+    setFixedSize(size);
+    Imagec->resize(size);
+
+    // Laid out before the settings are read, so that a damaged value leaves a working
+    // toolbar at (0, 0) behind its message.
+    RunReported([this] { LoadPosition(); });
+}
+
+void TFormaddin::LoadPosition() {
+    const ProfileFile settings(SettingsFilePath());
+    const QPoint saved(
+        settings.ReadInteger(QStringLiteral("FormTime"), QStringLiteral("x"), QStringLiteral("0")),
+        settings.ReadInteger(QStringLiteral("FormTime"), QStringLiteral("y"), QStringLiteral("0")));
+    RowsPerPage = settings.ReadInteger(QStringLiteral("ini"), QStringLiteral("rowsperpage"),
+                                       QStringLiteral("20"));
+    move(CreationClamp(saved, size(), QGuiApplication::primaryScreen()->size()));
+}
+
+void TFormaddin::FormDestroy() {
+    const QPoint at = pos();
+    if (at.x() != 0 || at.y() != 0) {
+        ProfileFile settings(SettingsFilePath());
+        if (at.x() >= 0)
+            settings.WriteString(QStringLiteral("FormTime"), QStringLiteral("x"),
+                                 QString::number(at.x()));
+        if (at.y() >= 0)
+            settings.WriteString(QStringLiteral("FormTime"), QStringLiteral("y"),
+                                 QString::number(at.y()));
+    }
+    hook_.Uninstall();
+    delete hint_;
+    hint_ = nullptr;
+}
+
+void TFormaddin::Image3MouseIn(tximage* sender) {
+    hint_->ActivateHint(HintRect(sender->x(), geometry(), sender->Hint), sender->Hint);
+    if (sender->isEnabled() && sender->width() == 24)
+        SetFrame(FrameState::Hover, sender);
+}
+
+void TFormaddin::Image3MouseOut(tximage* sender) {
+    hint_->ReleaseHandle();
+    if (sender->isEnabled() && sender->width() == 24)
+        SetFrame(FrameState::Rest, sender);
+}
+
+void TFormaddin::Image3MouseDown(tximage* sender) {
+    if (sender->width() == 24)
+        SetFrame(FrameState::Pressed, sender);
+}
+
+void TFormaddin::Image3MouseUp(tximage* sender) {
+    // Only when the pressed frame is still on this button.
+    if (sender->y() == Label1->y() + 1)
+        SetFrame(FrameState::Hover, sender);
+}
+
+void TFormaddin::SetFrame(FrameState state, const tximage* button) {
+    const auto [label1, label2] = FrameRects(state, button->pos());
+    Label1->setGeometry(label1);
+    Label2->setGeometry(label2);
+}
+
+void TFormaddin::Image4Click() {
+    PopupMenu1->popup(QCursor::pos());
+}
+
+void TFormaddin::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        dragOffset_ = event->globalPosition().toPoint() - pos();
+}
+
+void TFormaddin::mouseMoveEvent(QMouseEvent* event) {
+    if (!event->buttons().testFlag(Qt::LeftButton))
+        return;
+    if (manualMove_) {
+        move(event->globalPosition().toPoint() - dragOffset_);
+        return;
+    }
+    FormMouseMove();
+}
+
+void TFormaddin::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && manualMove_) {
+        manualMove_ = false;
+        ApplyDragClamp();
+    }
+}
+
+void TFormaddin::FormMouseMove() {
+    releaseMouse();
+    // The window manager moves the window until the button is released; without one we
+    // follow the pointer ourselves.
+    if (windowHandle() && windowHandle()->startSystemMove())
+        moveWatch_.start();
+    else
+        manualMove_ = true;
+}
+
+void TFormaddin::ApplyDragClamp() {
+    const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
+    move(DragClamp(pos(), size(), desktop));
+}

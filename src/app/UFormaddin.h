@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ToolbarGeometry.h"
+#include "platform/HookLibrary.h"
+
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QMenu;
+class tximage;
+class TGraphicHintWindow;
+
+// The floating toolbar: a borderless strip of picture buttons above every window, never
+// taking the keyboard focus from the mail, dragged anywhere and remembered between runs.
+class TFormaddin : public QWidget {
+    Q_OBJECT
+public:
+    TFormaddin();
+    ~TFormaddin() override;
+
+    tximage* Button(int i) const { return images_[static_cast<size_t>(i)]; }
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Imagec = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    TGraphicHintWindow* HintWindow() const { return hint_; }
+
+    void Image3MouseIn(tximage* sender);
+    void Image3MouseOut(tximage* sender);
+    void Image3MouseDown(tximage* sender);
+    void Image3MouseUp(tximage* sender);
+    void Image4Click();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void FormMouseMove();
+    void ApplyDragClamp();
+    void LoadPosition();
+    void SetFrame(FrameState state, const tximage* button);
+
+    std::array<tximage*, 7> images_{};
+    TGraphicHintWindow* hint_ = nullptr;
+    platform::HookLibrary hook_;
+    QTimer moveWatch_;  // the system move has no end notice: watch the button instead
+    QPoint dragOffset_; // pointer offset inside the toolbar for a move of our own
+    bool manualMove_ = false;
+};

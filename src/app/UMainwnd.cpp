@@ -1,0 +1,61 @@
+#include "UMainwnd.h"
+
+#include "AppActions.h"
+#include "store/AppError.h"
+#include "store/Globals.h"
+#include "store/ScratchFolder.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+TFmainwnd::TFmainwnd() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint) {
+    setWindowTitle(QStringLiteral("Stelvaro_1032"));
+    resize(0, 0);
+    move(-100, -100);
+
+    bsSkinPopupMenu2 = new QMenu(this);
+    auto add = [this](const char* name, const QString& caption) {
+        QAction* action = bsSkinPopupMenu2->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    auto separator = [this](const char* name) {
+        bsSkinPopupMenu2->addSeparator()->setObjectName(QLatin1String(name));
+    };
+    connect(add("MenuItem2", QStringLiteral("Help")), &QAction::triggered, this, &ShowHelp);
+    connect(add("MenuItem4", QStringLiteral("Options")), &QAction::triggered, this,
+            [] { ShowOptions(nullptr); });
+    separator("N1");
+    // The authoring tools: built, hidden, opened by nothing.
+    MenuItem5 = add("MenuItem5", QStringLiteral("Letter Creator"));
+    MenuItem5->setVisible(false);
+    AnimationsCenter1 = add("AnimationsCenter1", QStringLiteral("Animations Center"));
+    AnimationsCenter1->setVisible(false);
+    connect(add("MenuItem8", QStringLiteral("About")), &QAction::triggered, this,
+            [] { ShowAbout(nullptr); });
+    separator("MenuItem9");
+    connect(add("MenuItem10", QStringLiteral("Exit")), &QAction::triggered, this, &RequestExit);
+
+    bsTrayIcon2 = new QSystemTrayIcon(QIcon(AppDir + QStringLiteral("skin/tray.png")), this);
+    bsTrayIcon2->setToolTip(QStringLiteral("Stelvaro 2.01"));
+    bsTrayIcon2->setContextMenu(bsSkinPopupMenu2);
+    connect(bsTrayIcon2, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    bsSkinPopupMenu2->popup(QCursor::pos());
+            });
+    bsTrayIcon2->show();
+}
+
+TFmainwnd::~TFmainwnd() {
+    FormDestroy();
+}
+
+void TFmainwnd::FormDestroy() {
+    try {
+        DeleteDir(GetStaTempDir());
+    } catch (const AppError&) {
+        // A scratch folder we may not use is one we must not delete.
+    }
+}

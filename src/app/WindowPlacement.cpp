@@ -1,0 +1,47 @@
+#include "WindowPlacement.h"
+
+#include "ProfileFile.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+QRect ClampPlacement(const QRect& saved, const QSize& screen) {
+    const int width = qMin(saved.width(), screen.width());
+    const int height = qMin(saved.height(), screen.height());
+    int x = qMax(saved.x(), 0);
+    int y = qMax(saved.y(), 0);
+    if (x > screen.width() - width)
+        x = screen.width() - width;
+    if (y > screen.height() - height)
+        y = screen.height() - height;
+    return {x, y, width, height};
+}
+
+bool LoadWindowPlacement(QWidget* form, const ProfileFile& settings, const QString& section) {
+    const QRect saved(settings.ReadInteger(section, QStringLiteral("x"), QStringLiteral("0")),
+                      settings.ReadInteger(section, QStringLiteral("y"), QStringLiteral("0")),
+                      settings.ReadInteger(section, QStringLiteral("width"), QStringLiteral("0")),
+                      settings.ReadInteger(section, QStringLiteral("height"), QStringLiteral("0")));
+    const QRect placed = ClampPlacement(saved, QGuiApplication::primaryScreen()->size());
+    if (settings.ReadString(section, QStringLiteral("windowstatus"), QStringLiteral("0")) ==
+        QLatin1String("max"))
+        form->setWindowState(form->windowState() | Qt::WindowMaximized);
+    else
+        form->setGeometry(placed);
+    return true;
+}
+
+void SaveWindowPlacement(QWidget* form, ProfileFile& settings, const QString& section) {
+    if (form->isMaximized()) {
+        settings.WriteString(section, QStringLiteral("windowstatus"), QStringLiteral("max"));
+        return;
+    }
+    const QRect g = form->geometry();
+    const std::pair<const char*, int> values[] = {
+        {"x", g.x()}, {"y", g.y()}, {"width", g.width()}, {"height", g.height()}};
+    for (const auto& [key, value] : values) {
+        if (value >= 0)
+            settings.WriteString(section, QLatin1String(key), QString::number(value));
+    }
+}

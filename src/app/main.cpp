@@ -1,0 +1,47 @@
+#include "ErrorReport.h"
+#include "UFormaddin.h"
+#include "UMainwnd.h"
+#include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
+#include "store/Globals.h"
+
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char** argv) {
+    // The program takes no arguments: with any, it ends before anything exists.
+    if (argc > 1)
+        return 0;
+
+    // The toolbar follows X11 windows; a Wayland session runs it through XWayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (qgetenv("QT_QPA_PLATFORM").startsWith("xcb") && !platform::DisplayReachable()) {
+        std::fprintf(stderr,
+                     "stelvaro: cannot open the X display \"%s\"; start it on an X11 "
+                     "desktop or set DISPLAY.\n",
+                     qgetenv("DISPLAY").constData());
+        return 1;
+    }
+
+    const platform::SingleInstanceGuard guard(QStringLiteral("stelvaro_8845422land"));
+    if (!guard.Acquired())
+        return 0;
+
+    TApplication app(argc, argv);
+    TApplication::setApplicationName(QStringLiteral("Stelvaro"));
+    TApplication::setApplicationDisplayName(QStringLiteral("Stelvaro"));
+    TApplication::setQuitOnLastWindowClosed(false);
+    AppDir = TApplication::applicationDirPath() + QLatin1Char('/');
+    platform::QuitOnTerminationSignals();
+
+    // Created in this order, destroyed in the reverse one.
+    auto toolbar = std::make_unique<TFormaddin>();
+    toolbar->show();
+    auto tray = std::make_unique<TFmainwnd>();
+
+    const int code = TApplication::exec();
+    tray.reset();
+    toolbar.reset();
+    return code;
+}

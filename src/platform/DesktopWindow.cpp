@@ -1,0 +1,52 @@
+#include "DesktopWindow.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <cstring>
+#include <xcb/xcb.h>
+
+namespace platform {
+
+namespace {
+
+xcb_connection_t* X11Connection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    free(reply);
+    return atom;
+}
+
+} // namespace
+
+void KeepOffTaskbar(QWidget* window) {
+    xcb_connection_t* c = X11Connection();
+    if (!c)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t states[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                 Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    // Qt merges its own states into what the unmapped window already carries.
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2,
+                        states);
+    xcb_flush(c);
+}
+
+bool LeftButtonHeld() {
+    xcb_connection_t* c = X11Connection();
+    if (!c)
+        return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
+    const bool held = reply && (reply->mask & XCB_BUTTON_MASK_1);
+    free(reply);
+    return held;
+}
+
+} // namespace platform

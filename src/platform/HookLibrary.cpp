@@ -1,0 +1,29 @@
+#include "HookLibrary.h"
+
+#include <QFile>
+#include <dlfcn.h>
+
+namespace platform {
+
+HookLibrary::~HookLibrary() {
+    Uninstall();
+    if (handle_)
+        ::dlclose(handle_);
+}
+
+bool HookLibrary::Install(const QString& path, std::uint32_t window) {
+    handle_ = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_)
+        return false;
+    auto install = reinterpret_cast<InstallHookFn>(::dlsym(handle_, "InstallHook"));
+    uninstall_ = reinterpret_cast<UninstallHookFn>(::dlsym(handle_, "UninstallHook"));
+    return install && install(window) != 0;
+}
+
+void HookLibrary::Uninstall() {
+    if (uninstall_)
+        uninstall_();
+    uninstall_ = nullptr;
+}
+
+} // namespace platform

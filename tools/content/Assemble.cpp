@@ -1,0 +1,62 @@
+#include "Commands.h"
+#include "Pictures.h"
+#include "store/AppError.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QSaveFile>
+
+namespace {
+
+// Folders of content/ that go into the program folder as they stand.
+const char* const CopiedFolders[] = {"help"};
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw AppError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+}
+
+void CopyTree(const QString& from, const QString& to) {
+    if (!QFileInfo(from).isDir())
+        throw AppError(QStringLiteral("content folder \"%1\" is missing").arg(from));
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly))
+            throw AppError(
+                QStringLiteral("Cannot open file \"%1\". %2").arg(source, in.errorString()));
+        WriteFile(to + source.mid(from.size()), in.readAll());
+    }
+}
+
+void WritePicture(const QString& path, const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    WriteFile(path, png);
+}
+
+} // namespace
+
+int RunAssemble(const QStringList& args) {
+    const QString content = QDir(args[0]).absolutePath();
+    const QString appDir = QDir(args[1]).absolutePath();
+    for (const char* folder : CopiedFolders)
+        CopyTree(content + QLatin1Char('/') + QLatin1String(folder),
+                 appDir + QLatin1Char('/') + QLatin1String(folder));
+
+    const QString skin = appDir + QStringLiteral("/skin/");
+    WritePicture(skin + QStringLiteral("imagec.png"), ToolbarBackground());
+    WritePicture(skin + QStringLiteral("imagelist1.png"), ButtonPictureList());
+    WritePicture(skin + QStringLiteral("tray.png"), ProgramIcon(32));
+    WritePicture(skin + QStringLiteral("about.png"), ProgramIcon(64));
+    return 0;
+}

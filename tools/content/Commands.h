@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+// A subcommand of the content tool. `run` gets the arguments after the command's name and
+// raises AppError for anything that goes wrong; the tool prints it as one line.
+struct ContentCommand {
+    const char* name;
+    const char* arguments;
+    const char* summary;
+    int argumentCount;
+    int (*run)(const QStringList& args);
+};
+
+// assemble CONTENT_DIR APPDIR
+int RunAssemble(const QStringList& args);

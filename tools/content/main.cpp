@@ -1,0 +1,57 @@
+// stelvaro-content: builds the program folder from content/ and reads and writes the
+// program's content formats, for the people who author letters, styles and tables.
+
+#include "Commands.h"
+#include "store/AppError.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const ContentCommand Commands[] = {
+    {"assemble", "CONTENT_DIR APPDIR",
+     "build the program folder APPDIR from the content sources in CONTENT_DIR", 2, &RunAssemble},
+};
+
+void PrintHelp(FILE* to) {
+    std::fprintf(to, "Usage: stelvaro-content COMMAND ARGUMENTS...\n\nCommands:\n");
+    for (const ContentCommand& c : Commands)
+        std::fprintf(to, "  %s %s\n      %s\n", c.name, c.arguments, c.summary);
+    std::fprintf(to, "  --help\n      show this text\n");
+}
+
+int Fail(const QString& message) {
+    std::fprintf(stderr, "stelvaro-content: %s\n", message.simplified().toLocal8Bit().constData());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty())
+        return Fail(QStringLiteral("no command given; see stelvaro-content --help"));
+    const QString name = args.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        PrintHelp(stdout);
+        return 0;
+    }
+    for (const ContentCommand& c : Commands) {
+        if (name != QLatin1String(c.name))
+            continue;
+        if (args.size() != c.argumentCount)
+            return Fail(QStringLiteral("usage: stelvaro-content %1 %2")
+                            .arg(QLatin1String(c.name), QLatin1String(c.arguments)));
+        try {
+            return c.run(args);
+        } catch (const AppError& error) {
+            return Fail(error.Message());
+        } catch (const std::exception& error) {
+            return Fail(QString::fromLocal8Bit(error.what()));
+        }
+    }
+    return Fail(QStringLiteral("unknown command \"%1\"; see stelvaro-content --help").arg(name));
+}

@@ -48,8 +48,8 @@ TFormaddin::TFormaddin()
     Imagec = new QLabel(this);
     Imagec->setPixmap(QPixmap(AppDir + QStringLiteral("skin/imagec.png")));
     Imagec->move(0, 0);
+    // Mouse input goes through the background picture to the toolbar, which drags.
     Imagec->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Imagec->setEnabled(false);
     Label1 = FrameLabel(this, QColor(0, 0, 0), QPoint(32, 144));
     Label2 = FrameLabel(this, QColor(128, 128, 128), QPoint(35, 192));
 

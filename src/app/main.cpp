@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
     if (argc > 1)
         return 0;
 
+    platform::CatchTerminationSignals();
+
     // The toolbar follows X11 windows; a Wayland session runs it through XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -10,6 +10,9 @@ namespace {
 const QColor Ink(38, 70, 120);
 const QColor Accent(54, 124, 212);
 const QColor Paper(250, 252, 255);
+// The toolbar's face: button pictures are opaque in it, so the frame labels behind a button
+// show only around it.
+const QColor Face(240, 244, 250);
 
 QImage Blank(int w, int h) {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -85,6 +88,7 @@ void DrawStatus(QPainter& p) {
 
 QImage Button(const std::function<void(QPainter&)>& draw, bool disabled) {
     QImage image = Blank(24, 24);
+    image.fill(Face);
     if (draw) {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
@@ -101,10 +105,7 @@ QImage Button(const std::function<void(QPainter&)>& draw, bool disabled) {
 QImage ToolbarBackground() {
     QImage image(130, 30, QImage::Format_RGB32);
     QPainter p(&image);
-    QLinearGradient g(0, 0, 0, 30);
-    g.setColorAt(0, QColor(255, 255, 255));
-    g.setColorAt(1, QColor(226, 234, 244));
-    p.fillRect(image.rect(), g);
+    p.fillRect(image.rect(), Face);
     p.setPen(QColor(150, 164, 184));
     p.drawRect(0, 0, 129, 29);
     // The grip: the background is where the toolbar is dragged.

@@ -1,0 +1,203 @@
+#include "app/ErrorReport.h"
+#include "app/GraphicHintWindow.h"
+#include "app/ProfileFile.h"
+#include "app/UFormaddin.h"
+#include "app/UMainwnd.h"
+#include "app/ximage.h"
+#include "platform/MessageBox.h"
+#include "store/Globals.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestToolbar : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QStringList messages_;
+
+    void WriteSettings(const QByteArray& content) {
+        QFile file(AppDir + QStringLiteral("Vizod.ini"));
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(content);
+    }
+    QString Setting(const char* section, const char* key) {
+        return ProfileFile(SettingsFilePath())
+            .ReadString(QLatin1String(section), QLatin1String(key), QStringLiteral("none"));
+    }
+    static QSize Screen() { return QGuiApplication::primaryScreen()->size(); }
+
+private Q_SLOTS:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        AppDir = dir_->path() + QLatin1Char('/');
+        // The tray window removes the scratch folder: keep it inside the test's folder.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir_->path()));
+        messages_.clear();
+        platform::SetMessageSink([this](const QString& text) { messages_ << text; });
+    }
+    void cleanup() { platform::SetMessageSink({}); }
+
+    void createdAtTheSavedPlaceAndSize() {
+        WriteSettings("[FormTime]\nx=5000\ny=-20\n[ini]\nrowsperpage=33\n");
+        TFormaddin toolbar;
+        QCOMPARE(toolbar.size(), QSize(130, 30));
+        QCOMPARE(toolbar.pos(), QPoint(Screen().width() - 130, 0));
+        QCOMPARE(RowsPerPage, 33);
+        QStringList shown;
+        for (int i = 0; i < 7; ++i) {
+            if (!toolbar.Button(i)->isHidden())
+                shown << QStringLiteral("%1@%2")
+                             .arg(toolbar.Button(i)->objectName())
+                             .arg(toolbar.Button(i)->x());
+        }
+        QCOMPARE(shown, (QStringList{QStringLiteral("image0@10"), QStringLiteral("image2@35"),
+                                     QStringLiteral("image3@60"), QStringLiteral("image4@85")}));
+        QVERIFY(toolbar.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(toolbar.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        QVERIFY(toolbar.windowFlags().testFlag(Qt::FramelessWindowHint));
+    }
+
+    void damagedPositionIsReportedAndTheToolbarStillWorks() {
+        WriteSettings("[FormTime]\nx=left\n");
+        TFormaddin toolbar;
+        QCOMPARE(messages_, QStringList{QStringLiteral("'left' is not a valid integer value")});
+        QCOMPARE(toolbar.pos(), QPoint(0, 0));
+        QCOMPARE(toolbar.Button(0)->geometry(), QRect(10, 3, 24, 24));
+    }
+
+    void positionWrittenAtDestruction_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("y");
+        QTest::newRow("both written") << QPoint(12, 34) << "12"
+                                      << "34";
+        QTest::newRow("(0, 0) writes nothing") << QPoint(0, 0) << "7"
+                                               << "8";
+        QTest::newRow("x at 0 is written when y is not") << QPoint(0, 40) << "0"
+                                                         << "40";
+        QTest::newRow("negative left keeps the old x") << QPoint(-30, 40) << "7"
+                                                       << "40";
+    }
+    void positionWrittenAtDestruction() {
+        QFETCH(QPoint, at);
+        QFETCH(QString, x);
+        QFETCH(QString, y);
+        WriteSettings("[FormTime]\nx=7\ny=8\n");
+        {
+            TFormaddin toolbar;
+            toolbar.move(at);
+        }
+        QCOMPARE(Setting("FormTime", "x"), x);
+        QCOMPARE(Setting("FormTime", "y"), y);
+    }
+
+    void framesFollowTheMouse() {
+        TFormaddin toolbar;
+        tximage* capture = toolbar.Button(3);
+        auto frame = [&] {
+            return std::make_pair(toolbar.Label1->geometry(), toolbar.Label2->geometry());
+        };
+        const auto rest = std::make_pair(QRect(61, 4, 20, 20), QRect(61, 4, 20, 20));
+        const auto hover = std::make_pair(QRect(60, 3, 25, 25), QRect(59, 2, 25, 25));
+        const auto pressed = std::make_pair(QRect(59, 2, 25, 25), QRect(61, 4, 25, 25));
+
+        toolbar.Image3MouseIn(capture);
+        QCOMPARE(frame(), hover);
+        QVERIFY(toolbar.HintWindow()->isVisible());
+        QCOMPARE(toolbar.HintWindow()->windowTitle(), QStringLiteral("Capture screen to email"));
+        toolbar.Image3MouseDown(capture);
+        QCOMPARE(frame(), pressed);
+        toolbar.Image3MouseUp(capture);
+        QCOMPARE(frame(), hover);
+        toolbar.Image3MouseOut(capture);
+        QCOMPARE(frame(), rest);
+        QVERIFY(!toolbar.HintWindow()->isVisible());
+
+        // Pressed, moved off, released: the release finds no pressed frame and changes nothing.
+        toolbar.Image3MouseIn(capture);
+        toolbar.Image3MouseDown(capture);
+        toolbar.Image3MouseOut(capture);
+        toolbar.Image3MouseUp(capture);
+        QCOMPARE(frame(), rest);
+
+        // The 20-pixel status button shows its hint but no frame.
+        toolbar.Image3MouseIn(toolbar.Button(5));
+        QCOMPARE(frame(), rest);
+        QCOMPARE(toolbar.HintWindow()->windowTitle(), QStringLiteral("No email client activate"));
+    }
+
+    void realMouseEventsDriveTheFrames() {
+        TFormaddin toolbar;
+        toolbar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
+        tximage* tables = toolbar.Button(0);
+        QTest::mousePress(tables, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(toolbar.Label1->geometry(), QRect(9, 2, 25, 25));
+        QTest::mouseRelease(tables, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(toolbar.Label1->geometry(), QRect(10, 3, 25, 25));
+    }
+
+    void hintUnderTheButton() {
+        WriteSettings("[FormTime]\nx=200\ny=100\n");
+        TFormaddin toolbar;
+        toolbar.Image3MouseIn(toolbar.Button(0));
+        QCOMPARE(toolbar.HintWindow()->geometry(), QRect(210, 130, 96, 24));
+        QVERIFY(toolbar.HintWindow()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    }
+
+    void draggingIsClampedOnTheDesktop() {
+        TFormaddin toolbar;
+        toolbar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
+        const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
+        // Grab the background at (120, 15) and drop the toolbar half outside the right edge.
+        QTest::mousePress(&toolbar, Qt::LeftButton, {}, QPoint(120, 15));
+        QMouseEvent move(QEvent::MouseMove, QPointF(121, 15), QPointF(desktop.width() + 40, 300),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&toolbar, &move);
+        QMouseEvent moveAgain(QEvent::MouseMove, QPointF(122, 15),
+                              QPointF(desktop.width() + 50, 300), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&toolbar, &moveAgain);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(122, 15),
+                            QPointF(desktop.width() + 50, 300), Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(&toolbar, &release);
+        QCOMPARE(toolbar.pos(), QPoint(desktop.width() - 130 - 2, 285));
+    }
+
+    void menus() {
+        TFormaddin toolbar;
+        QStringList captions;
+        for (QAction* a : toolbar.PopupMenu1->actions())
+            captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(captions, (QStringList{QStringLiteral("Help"), QStringLiteral("Options"),
+                                        QStringLiteral("-"), QStringLiteral("About"),
+                                        QStringLiteral("-"), QStringLiteral("Exit")}));
+
+        TFmainwnd tray;
+        QStringList items;
+        for (QAction* a : tray.bsSkinPopupMenu2->actions())
+            items << QStringLiteral("%1:%2").arg(
+                a->objectName(), a->isVisible() ? a->text() : QStringLiteral("hidden"));
+        QCOMPARE(items,
+                 (QStringList{QStringLiteral("MenuItem2:Help"), QStringLiteral("MenuItem4:Options"),
+                              QStringLiteral("N1:"), QStringLiteral("MenuItem5:hidden"),
+                              QStringLiteral("AnimationsCenter1:hidden"),
+                              QStringLiteral("MenuItem8:About"), QStringLiteral("MenuItem9:"),
+                              QStringLiteral("MenuItem10:Exit")}));
+        QVERIFY(!tray.isVisible());
+        QCOMPARE(tray.windowTitle(), QStringLiteral("Stelvaro_1032"));
+    }
+};
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    TestToolbar test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_toolbar.moc"

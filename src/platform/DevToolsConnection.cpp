@@ -1,0 +1,169 @@
+#include "DevToolsConnection.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QWebSocket>
+#include <map>
+
+namespace platform {
+
+namespace {
+
+std::map<quint16, std::shared_ptr<DevToolsConnection>>& Connections() {
+    static std::map<quint16, std::shared_ptr<DevToolsConnection>> connections;
+    return connections;
+}
+
+// Runs a local event loop until `finished` holds or `timeoutMs` has passed, looking again
+// each time `sender` emits `signal`.
+void WaitUntil(const std::function<bool()>& finished, QObject* sender, const char* signal,
+               int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!finished() && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(sender, signal, &loop, SLOT(quit()));
+        timer.start(static_cast<int>(deadline.remainingTime()));
+        loop.exec();
+    }
+}
+
+} // namespace
+
+std::shared_ptr<DevToolsConnection> DevToolsConnection::To(const DevToolsEndpoint& endpoint,
+                                                           int timeoutMs) {
+    auto& connections = Connections();
+    auto found = connections.find(endpoint.port);
+    if (found != connections.end()) {
+        if (found->second->IsOpen() &&
+            (endpoint.browserPath.isEmpty() ||
+             found->second->endpoint_.browserPath == endpoint.browserPath))
+            return found->second;
+        connections.erase(found);
+    }
+    DevToolsEndpoint target = endpoint;
+    if (target.browserPath.isEmpty())
+        target.browserPath = AskBrowserPath(target.port, timeoutMs);
+    if (target.browserPath.isEmpty())
+        return nullptr;
+    std::shared_ptr<DevToolsConnection> connection(new DevToolsConnection(target));
+    if (!connection->Open(timeoutMs))
+        return nullptr;
+    connections[endpoint.port] = connection;
+    return connection;
+}
+
+DevToolsConnection::DevToolsConnection(const DevToolsEndpoint& endpoint)
+    // No origin: the browser refuses WebSocket clients that send one it does not know.
+    : endpoint_(endpoint),
+      socket_(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this)) {
+    connect(socket_, &QWebSocket::textMessageReceived, this, &DevToolsConnection::Receive);
+    connect(socket_, &QWebSocket::disconnected, this, [this] {
+        FailAll(QStringLiteral("The browser closed its DevTools connection"));
+        Q_EMIT Closed();
+    });
+}
+
+DevToolsConnection::~DevToolsConnection() {
+    socket_->disconnect(this);
+    FailAll(QStringLiteral("The DevTools connection was closed"));
+    socket_->abort();
+}
+
+bool DevToolsConnection::IsOpen() const {
+    return socket_->state() == QAbstractSocket::ConnectedState;
+}
+
+bool DevToolsConnection::Open(int timeoutMs) {
+    QUrl url;
+    url.setScheme(QStringLiteral("ws"));
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(endpoint_.port);
+    url.setPath(QString::fromUtf8(endpoint_.browserPath));
+    socket_->open(url);
+    WaitUntil(
+        [this] {
+            return socket_->state() == QAbstractSocket::ConnectedState ||
+                   socket_->state() == QAbstractSocket::UnconnectedState;
+        },
+        socket_, SIGNAL(stateChanged(QAbstractSocket::SocketState)), timeoutMs);
+    return IsOpen();
+}
+
+void DevToolsConnection::Send(const QString& method, const QJsonObject& params,
+                              const QString& sessionId,
+                              std::function<void(const DevToolsReply&)> done) {
+    if (!IsOpen()) {
+        done(DevToolsReply{false, {}, QStringLiteral("The DevTools connection is closed")});
+        return;
+    }
+    const int id = nextId_++;
+    QJsonObject message{{QLatin1String("id"), id},
+                        {QLatin1String("method"), method},
+                        {QLatin1String("params"), params}};
+    if (!sessionId.isEmpty())
+        message.insert(QLatin1String("sessionId"), sessionId);
+    pending_.insert(id, std::move(done));
+    socket_->sendTextMessage(
+        QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+}
+
+DevToolsReply DevToolsConnection::Call(const QString& method, const QJsonObject& params,
+                                       const QString& sessionId, int timeoutMs) {
+    auto reply = std::make_shared<DevToolsReply>();
+    auto answered = std::make_shared<bool>(false);
+    QEventLoop loop;
+    QPointer<QEventLoop> waiting(&loop);
+    Send(method, params, sessionId, [reply, answered, waiting](const DevToolsReply& r) {
+        *reply = r;
+        *answered = true;
+        if (waiting)
+            waiting->quit();
+    });
+    if (!*answered) {
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(timeoutMs);
+        loop.exec();
+    }
+    if (!*answered)
+        return DevToolsReply{false, {}, QStringLiteral("The browser did not answer in time")};
+    return *reply;
+}
+
+void DevToolsConnection::Receive(const QString& text) {
+    const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
+    const QString session = message.value(QLatin1String("sessionId")).toString();
+    if (!message.contains(QLatin1String("id"))) {
+        Q_EMIT Event(message.value(QLatin1String("method")).toString(),
+                     message.value(QLatin1String("params")).toObject(), session);
+        return;
+    }
+    const auto done = pending_.take(message.value(QLatin1String("id")).toInt());
+    if (!done)
+        return; // the caller stopped waiting long ago
+    if (message.contains(QLatin1String("error")))
+        done(DevToolsReply{false,
+                           {},
+                           message.value(QLatin1String("error"))
+                               .toObject()
+                               .value(QLatin1String("message"))
+                               .toString()});
+    else
+        done(DevToolsReply{true, message.value(QLatin1String("result")).toObject(), {}});
+}
+
+void DevToolsConnection::FailAll(const QString& reason) {
+    const auto pending = std::exchange(pending_, {});
+    for (const auto& done : pending)
+        done(DevToolsReply{false, {}, reason});
+}
+
+} // namespace platform

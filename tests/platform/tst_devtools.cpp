@@ -1,0 +1,134 @@
+// Finding a browser's DevTools server from its process, and talking to it.
+
+#include "platform/DevToolsConnection.h"
+#include "platform/DevToolsEndpoint.h"
+#include "support/BrowserProcess.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QTest>
+
+using namespace platform;
+
+namespace {
+
+const QByteArray TcpHeader =
+    "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  "
+    "timeout inode\n";
+
+QByteArray TcpLine(const char* local, const char* state, const char* inode) {
+    return QByteArray("   0: ") + local + " 00000000:0000 " + state +
+           " 00000000:00000000 00:00000000 00000000     0        0 " + inode +
+           " 1 0000000000000000 100 0 0 10 0\n";
+}
+
+} // namespace
+
+class TestDevTools : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void findsLoopbackListeners_data() {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QList<quint16>>("ports");
+        QTest::newRow("ipv4 loopback")
+            << TcpHeader + TcpLine("0100007F:2328", "0A", "11") << QList<quint16>{9000};
+        QTest::newRow("any address is not loopback")
+            << TcpHeader + TcpLine("00000000:2328", "0A", "11") << QList<quint16>{};
+        QTest::newRow("connected, not listening")
+            << TcpHeader + TcpLine("0100007F:2328", "01", "11") << QList<quint16>{};
+        QTest::newRow("another process's socket")
+            << TcpHeader + TcpLine("0100007F:2328", "0A", "99") << QList<quint16>{};
+        QTest::newRow("ipv6 loopback and mapped")
+            << TcpHeader + TcpLine("00000000000000000000000001000000:0050", "0A", "11") +
+                   TcpLine("0000000000000000FFFF00000100007F:0051", "0A", "12")
+            << QList<quint16>{80, 81};
+        QTest::newRow("header only") << TcpHeader << QList<quint16>{};
+    }
+    void findsLoopbackListeners() {
+        QFETCH(QByteArray, table);
+        QFETCH(QList<quint16>, ports);
+        QCOMPARE(LoopbackListeningPorts(table, {11, 12}), ports);
+    }
+
+    void talksToARealBrowser() {
+        BrowserProcess browser;
+        QVERIFY2(browser.Started(), "chromium did not start");
+
+        const auto endpoint = FindDevToolsEndpoint(browser.Pid());
+        QVERIFY(endpoint);
+        QCOMPARE(endpoint->port, browser.Port());
+        QCOMPARE(endpoint->browserPath, browser.BrowserPath());
+        QVERIFY(!FindDevToolsEndpoint(0));
+
+        auto connection = DevToolsConnection::To(*endpoint, 5000);
+        QVERIFY(connection);
+        QCOMPARE(DevToolsConnection::To(*endpoint, 5000), connection); // one per browser
+
+        const DevToolsReply targets =
+            connection->Call(QStringLiteral("Target.getTargets"), {}, QString(), 5000);
+        QVERIFY2(targets.ok, qPrintable(targets.error));
+        QString page;
+        for (const auto& t : targets.result.value(QLatin1String("targetInfos")).toArray())
+            if (t.toObject().value(QLatin1String("type")).toString() == QLatin1String("page"))
+                page = t.toObject().value(QLatin1String("targetId")).toString();
+        QVERIFY(!page.isEmpty());
+
+        const DevToolsReply attached = connection->Call(
+            QStringLiteral("Target.attachToTarget"),
+            {{QLatin1String("targetId"), page}, {QLatin1String("flatten"), true}}, QString(), 5000);
+        QVERIFY2(attached.ok, qPrintable(attached.error));
+        const QString session = attached.result.value(QLatin1String("sessionId")).toString();
+        const DevToolsReply sum =
+            connection->Call(QStringLiteral("Runtime.evaluate"),
+                             {{QLatin1String("expression"), QStringLiteral("1 + 2")},
+                              {QLatin1String("returnByValue"), true}},
+                             session, 5000);
+        QVERIFY2(sum.ok, qPrintable(sum.error));
+        QCOMPARE(sum.result.value(QLatin1String("result"))
+                     .toObject()
+                     .value(QLatin1String("value"))
+                     .toInt(),
+                 3);
+
+        const DevToolsReply unknown =
+            connection->Call(QStringLiteral("No.suchMethod"), {}, QString(), 5000);
+        QVERIFY(!unknown.ok);
+        QVERIFY(!unknown.error.isEmpty());
+    }
+
+    void staleActivePortFileAndAskedPath() {
+        BrowserProcess browser;
+        QVERIFY2(browser.Started(), "chromium did not start");
+        // A file left from an earlier run names a port nobody listens on.
+        QFile file(browser.Profile() + QStringLiteral("/DevToolsActivePort"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("1\n/devtools/browser/stale\n");
+        file.close();
+
+        const auto endpoint = FindDevToolsEndpoint(browser.Pid());
+        QVERIFY(endpoint);
+        QCOMPARE(endpoint->port, browser.Port());
+        QVERIFY(endpoint->browserPath.isEmpty());
+        QCOMPARE(AskBrowserPath(endpoint->port, 5000), browser.BrowserPath());
+        auto connection = DevToolsConnection::To(*endpoint, 5000);
+        QVERIFY(connection && connection->IsOpen());
+    }
+
+    void aClosedBrowserFailsWaitingCommands() {
+        std::shared_ptr<DevToolsConnection> connection;
+        {
+            BrowserProcess browser;
+            QVERIFY2(browser.Started(), "chromium did not start");
+            connection = DevToolsConnection::To(
+                DevToolsEndpoint{browser.Port(), browser.BrowserPath()}, 5000);
+            QVERIFY(connection);
+        }
+        QTRY_VERIFY(!connection->IsOpen());
+        const DevToolsReply reply =
+            connection->Call(QStringLiteral("Target.getTargets"), {}, QString(), 5000);
+        QVERIFY(!reply.ok);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDevTools)
+#include "tst_devtools.moc"

@@ -116,26 +116,40 @@ void DevToolsConnection::Send(const QString& method, const QJsonObject& params,
 
 DevToolsReply DevToolsConnection::Call(const QString& method, const QJsonObject& params,
                                        const QString& sessionId, int timeoutMs) {
-    auto reply = std::make_shared<DevToolsReply>();
-    auto answered = std::make_shared<bool>(false);
-    QEventLoop loop;
-    QPointer<QEventLoop> waiting(&loop);
-    Send(method, params, sessionId, [reply, answered, waiting](const DevToolsReply& r) {
-        *reply = r;
-        *answered = true;
-        if (waiting)
-            waiting->quit();
-    });
-    if (!*answered) {
+    return CallAll({Command{method, params, sessionId}}, timeoutMs).first();
+}
+
+QList<DevToolsReply> DevToolsConnection::CallAll(const QList<Command>& commands, int timeoutMs) {
+    struct Wait {
+        QList<DevToolsReply> replies;
+        int missing = 0;
+        QPointer<QEventLoop> loop;
+    };
+    auto wait = std::make_shared<Wait>();
+    wait->missing = static_cast<int>(commands.size());
+    for (qsizetype i = 0; i < commands.size(); ++i)
+        wait->replies.append(
+            DevToolsReply{false, {}, QStringLiteral("The browser did not answer in time")});
+    for (qsizetype i = 0; i < commands.size(); ++i)
+        Send(commands[i].method, commands[i].params, commands[i].sessionId,
+             [wait, i](const DevToolsReply& reply) {
+                 wait->replies[i] = reply;
+                 if (--wait->missing == 0 && wait->loop)
+                     wait->loop->quit();
+             });
+    if (wait->missing > 0) {
+        QEventLoop loop;
+        wait->loop = &loop;
         QTimer timer;
         timer.setSingleShot(true);
         connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         timer.start(timeoutMs);
-        loop.exec();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        wait->loop = nullptr;
     }
-    if (!*answered)
-        return DevToolsReply{false, {}, QStringLiteral("The browser did not answer in time")};
-    return *reply;
+    // Answers that come later change nothing the caller sees.
+    QList<DevToolsReply> replies = wait->replies;
+    return replies;
 }
 
 void DevToolsConnection::Receive(const QString& text) {

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -43,6 +44,15 @@ public:
     // meanwhile.
     DevToolsReply Call(const QString& method, const QJsonObject& params, const QString& sessionId,
                        int timeoutMs);
+
+    struct Command {
+        QString method;
+        QJsonObject params;
+        QString sessionId;
+    };
+    // Sends all commands at once and waits for all replies (one round trip), at most
+    // `timeoutMs`; a reply still missing then is an error.
+    QList<DevToolsReply> CallAll(const QList<Command>& commands, int timeoutMs);
 
 Q_SIGNALS:
     // A DevTools event, with the session it belongs to (empty for the browser's own).

@@ -2,11 +2,15 @@
 
 #include "platform/DevToolsConnection.h"
 #include "platform/DevToolsEndpoint.h"
+#include "platform/DevToolsPage.h"
 #include "support/BrowserProcess.h"
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace platform;
 
@@ -112,6 +116,64 @@ private Q_SLOTS:
         QCOMPARE(AskBrowserPath(endpoint->port, 5000), browser.BrowserPath());
         auto connection = DevToolsConnection::To(*endpoint, 5000);
         QVERIFY(connection && connection->IsOpen());
+    }
+
+    void findsTheShownTabAndRunsScriptsInItsWorlds() {
+        QTemporaryDir dir;
+        QFile page(dir.filePath(QStringLiteral("page.html")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<title>Compose</title><script>var secret = 7; JSON.stringify = null;</script>"
+                   "<body contenteditable=true><p>x</p></body>");
+        page.close();
+        BrowserProcess browser(QUrl::fromLocalFile(page.fileName()).toString());
+        QVERIFY2(browser.Started(), "chromium did not start");
+        auto connection =
+            DevToolsConnection::To(DevToolsEndpoint{browser.Port(), browser.BrowserPath()}, 5000);
+        QVERIFY(connection);
+
+        // The bounds the browser gives its only window.
+        const DevToolsReply targets =
+            connection->Call(QStringLiteral("Target.getTargets"), {}, QString(), 5000);
+        QString id;
+        for (const auto& t : targets.result.value(QLatin1String("targetInfos")).toArray())
+            if (t.toObject().value(QLatin1String("type")).toString() == QLatin1String("page"))
+                id = t.toObject().value(QLatin1String("targetId")).toString();
+        const QJsonObject b = connection
+                                  ->Call(QStringLiteral("Browser.getWindowForTarget"),
+                                         {{QLatin1String("targetId"), id}}, QString(), 5000)
+                                  .result.value(QLatin1String("bounds"))
+                                  .toObject();
+        const QRect bounds(
+            b.value(QLatin1String("left")).toInt(), b.value(QLatin1String("top")).toInt(),
+            b.value(QLatin1String("width")).toInt(), b.value(QLatin1String("height")).toInt());
+        QVERIFY(!bounds.isEmpty());
+
+        QVERIFY(!DevToolsPage::ShownIn(connection, bounds.adjusted(0, 0, 1, 0), QString(), 5000));
+        auto shown = DevToolsPage::ShownIn(connection, bounds, QString(), 5000);
+        QVERIFY(shown);
+        QCOMPARE(shown->TargetId(), id);
+        QCOMPARE(DevToolsPage::ShownIn(connection, bounds, QString(), 5000), shown);
+
+        QTRY_COMPARE(
+            shown->EvaluateNow(false, QStringLiteral("document.title"), 5000).value.toString(),
+            QStringLiteral("Compose"));
+        // The program's world shares the document, not the page's globals.
+        QCOMPARE(shown->EvaluateNow(false, QStringLiteral("typeof secret"), 5000).value.toString(),
+                 QStringLiteral("number"));
+        QCOMPARE(shown->EvaluateNow(true, QStringLiteral("typeof secret"), 5000).value.toString(),
+                 QStringLiteral("undefined"));
+        QCOMPARE(shown->EvaluateNow(true, QStringLiteral("JSON.stringify([document.title])"), 5000)
+                     .value.toString(),
+                 QStringLiteral("[\"Compose\"]"));
+        const ScriptReply thrown = shown->EvaluateNow(true, QStringLiteral("null.x"), 5000);
+        QVERIFY(thrown.ok);
+        QVERIFY(thrown.value.isNull());
+
+        // A new document: the program's world is made again in it.
+        shown->EvaluateNow(false, QStringLiteral("location.href = 'about:blank#next'"), 5000);
+        QTRY_COMPARE(
+            shown->EvaluateNow(true, QStringLiteral("location.href"), 5000).value.toString(),
+            QStringLiteral("about:blank#next"));
     }
 
     void aClosedBrowserFailsWaitingCommands() {

@@ -1,0 +1,72 @@
+#include "WebBrowser.h"
+#include "CallGuard.h"
+#include "WebEngineChannel.h"
+
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+namespace dom {
+
+namespace {
+
+class BrowserPage : public QWebEnginePage {
+public:
+    BrowserPage(std::function<bool(const QUrl&)> decide, QObject* parent)
+        : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent), decide_(std::move(decide)) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+        return decide_(url);
+    }
+
+private:
+    std::function<bool(const QUrl&)> decide_;
+};
+
+QWebEnginePage* MakePage(WebBrowser* browser, std::function<bool(const QUrl&)> decide) {
+    auto* page = new BrowserPage(std::move(decide), browser);
+    browser->setPage(page);
+    return page;
+}
+
+} // namespace
+
+WebBrowser::WebBrowser(QWidget* parent)
+    : QWebEngineView(parent), document_(std::make_shared<WebEngineChannel>(MakePage(
+                                  this, [this](const QUrl& url) { return BeforeNavigate(url); }))) {
+    connect(page(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (!ok)
+            return;
+        const QString url = page()->url().toString();
+        RunWhenIdle(this, [this, url] {
+            if (OnDocumentComplete)
+                OnDocumentComplete(url);
+        });
+    });
+}
+
+void WebBrowser::Navigate(const QString& target) {
+    page()->load(target.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(target)
+                                                     : QUrl(target, QUrl::TolerantMode));
+}
+
+bool WebBrowser::BeforeNavigate(const QUrl& url) {
+    if (!OnBeforeNavigate)
+        return true;
+    Decision decision;
+    try {
+        // The engine waits for this answer: no page call may start from here.
+        const NoCallScope noCalls;
+        decision = OnBeforeNavigate(url.toString());
+    } catch (...) {
+        // Nothing may be thrown through the engine: the failure is raised again from the event
+        // loop, where the general error report takes it, and the page stays as it is.
+        RunWhenIdle(this, [error = std::current_exception()] { std::rethrow_exception(error); });
+        return false;
+    }
+    if (decision.command)
+        RunWhenIdle(this, std::move(decision.command));
+    return !decision.cancel;
+}
+
+} // namespace dom

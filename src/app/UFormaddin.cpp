@@ -82,7 +82,9 @@ TFormaddin::~TFormaddin() {
 
 void TFormaddin::FormCreate() {
     hint_ = new TGraphicHintWindow();
-    hook_.Install(AppDir + QStringLiteral("Demo.so"), static_cast<std::uint32_t>(winId()));
+    const auto window = static_cast<std::uint32_t>(winId());
+    notices_ = std::make_unique<platform::HookNotices>(window, [this] { ue_active(); });
+    hook_.Install(AppDir + QStringLiteral("Demo.so"), window);
     platform::KeepOffTaskbar(this);
     QCoreApplication::processEvents();
 
@@ -149,6 +151,7 @@ void TFormaddin::FormDestroy() {
                                  QString::number(at.y()));
     }
     hook_.Uninstall();
+    notices_.reset();
     delete hint_;
     hint_ = nullptr;
 }
@@ -180,6 +183,10 @@ void TFormaddin::SetFrame(FrameState state, const tximage* button) {
     const auto [label1, label2] = FrameRects(state, button->pos());
     Label1->setGeometry(label1);
     Label2->setGeometry(label2);
+}
+
+void TFormaddin::ue_active() {
+    // The tracking step arrives with the compose-editor side.
 }
 
 void TFormaddin::Image4Click() {

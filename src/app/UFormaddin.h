@@ -2,11 +2,13 @@
 
 #include "ToolbarGeometry.h"
 #include "platform/HookLibrary.h"
+#include "platform/HookNotices.h"
 
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -33,6 +35,8 @@ public:
     void Image3MouseDown(tximage* sender);
     void Image3MouseUp(tximage* sender);
     void Image4Click();
+    // The hook library's notice: the pointer may be over another window.
+    void ue_active();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -50,6 +54,7 @@ private:
     std::array<tximage*, 7> images_{};
     TGraphicHintWindow* hint_ = nullptr;
     platform::HookLibrary hook_;
+    std::unique_ptr<platform::HookNotices> notices_;
     QTimer moveWatch_;  // the system move has no end notice: watch the button instead
     QPoint dragOffset_; // pointer offset inside the toolbar for a move of our own
     bool manualMove_ = false;

@@ -1,5 +1,7 @@
 #include "HookLibrary.h"
 
+#include "hook/Demo.h"
+
 #include <QFile>
 #include <dlfcn.h>
 
@@ -15,8 +17,8 @@ bool HookLibrary::Install(const QString& path, std::uint32_t window) {
     handle_ = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_)
         return false;
-    auto install = reinterpret_cast<InstallHookFn>(::dlsym(handle_, "InstallHook"));
-    uninstall_ = reinterpret_cast<UninstallHookFn>(::dlsym(handle_, "UninstallHook"));
+    auto install = reinterpret_cast<decltype(&InstallHook)>(::dlsym(handle_, "InstallHook"));
+    uninstall_ = reinterpret_cast<decltype(&UninstallHook)>(::dlsym(handle_, "UninstallHook"));
     return install && install(window) != 0;
 }
 

@@ -9,9 +9,6 @@ namespace platform {
 // UninstallHook() stops it. A missing library or export leaves the toolbar untracked.
 class HookLibrary {
 public:
-    using InstallHookFn = unsigned char (*)(std::uint32_t window);
-    using UninstallHookFn = void (*)();
-
     HookLibrary() = default;
     ~HookLibrary();
     HookLibrary(const HookLibrary&) = delete;
@@ -23,7 +20,7 @@ public:
 
 private:
     void* handle_ = nullptr;
-    UninstallHookFn uninstall_ = nullptr;
+    void (*uninstall_)() = nullptr;
 };
 
 } // namespace platform

@@ -1,0 +1,48 @@
+#include "HookNotices.h"
+
+#include "hook/Demo.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+
+namespace platform {
+
+HookNotices::HookNotices(std::uint32_t window, std::function<void()> onNotice)
+    : window_(window), onNotice_(std::move(onNotice)) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return; // no X server, no notices
+    xcb_connection_t* c = x11->connection();
+    const char* name = STELVARO_NOTICE_ATOM;
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    if (reply)
+        noticeAtom_ = reply->atom;
+    std::free(reply);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+HookNotices::~HookNotices() {
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool HookNotices::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) {
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        return false;
+    const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+    if (client->window != window_ || client->type != noticeAtom_ || noticeAtom_ == 0 ||
+        client->data.data32[0] != STELVARO_NOTICE)
+        return false;
+    *result = 0;
+    onNotice_();
+    return true;
+}
+
+} // namespace platform

@@ -35,8 +35,18 @@ public:
     void Image3MouseDown(tximage* sender);
     void Image3MouseUp(tximage* sender);
     void Image4Click();
-    // The hook library's notice: the pointer may be over another window.
+    // The hook library's notice: the pointer may be over another window, so follow the
+    // compose editor under it and identify its mail client.
     void ue_active();
+    // After the table chooser: puts PendingHtml into the tracked mail at its caret.
+    void PasteIntoMail();
+
+    // The chooser last opened modally from the toolbar; editor windows inside it are skipped.
+    std::uint32_t ChooserWindow = 0;
+    // WM_CLASS class of EditorWindow's top-level window.
+    QString TopClassName;
+    // Set at the first identified mail client, for the rest of the run.
+    bool ClientKnown = false;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -58,4 +68,5 @@ private:
     QTimer moveWatch_;  // the system move has no end notice: watch the button instead
     QPoint dragOffset_; // pointer offset inside the toolbar for a move of our own
     bool manualMove_ = false;
+    bool noticeWaiting_ = false; // a notice deferred until a page call has returned
 };

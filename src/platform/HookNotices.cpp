@@ -12,8 +12,9 @@ namespace platform {
 
 HookNotices::HookNotices(std::uint32_t window, std::function<void()> onNotice)
     : window_(window), onNotice_(std::move(onNotice)) {
+    // The offscreen platform answers for X11 too, without a usable connection.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    if (!x11 || QGuiApplication::platformName() != QLatin1String("xcb"))
         return; // no X server, no notices
     xcb_connection_t* c = x11->connection();
     const char* name = STELVARO_NOTICE_ATOM;

@@ -32,7 +32,9 @@ public:
     virtual QRect Geometry(WindowId window) = 0;
 };
 
-// The X server's windows, through a connection of its own; null without a display.
+// The X server's windows, through a connection of its own; null without a display. Tests
+// put a fake in its place with UseWindowSystem (null goes back to the X server's).
 WindowSystem* DesktopWindows();
+void UseWindowSystem(WindowSystem* windows);
 
 } // namespace platform

@@ -139,7 +139,17 @@ private:
 
 } // namespace
 
+namespace {
+WindowSystem* Substitute = nullptr;
+}
+
+void UseWindowSystem(WindowSystem* windows) {
+    Substitute = windows;
+}
+
 WindowSystem* DesktopWindows() {
+    if (Substitute)
+        return Substitute;
     static std::unique_ptr<WindowSystem> windows = []() -> std::unique_ptr<WindowSystem> {
         xcb_connection_t* c = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(c)) {

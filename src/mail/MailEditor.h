@@ -1,0 +1,60 @@
+#pragma once
+
+#include "CaretChain.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace dom {
+class Document;
+class Element;
+} // namespace dom
+
+namespace platform {
+class DevToolsPage;
+}
+
+// The compose editor: a browser window whose process serves DevTools on loopback to this
+// user, and the page shown in it.
+
+// True when `handle` is such a browser window (and still exists).
+bool IsEditorWindow(std::uint32_t handle);
+
+// The page shown in an editor window, as a document and the road to it.
+struct MailPage {
+    std::shared_ptr<dom::Document> document;
+    std::shared_ptr<platform::DevToolsPage> page;
+};
+
+// Finds and attaches the page shown in the editor window `handle`, in at most 1000 ms;
+// false when there is none (the caller keeps what it had).
+bool GetDocumentFromWindow(std::uint32_t handle, MailPage& out);
+
+// Makes `page`, obtained from the editor window `window`, the tracked MailDocument.
+void SetMailDocument(const MailPage& page, std::uint32_t window);
+
+// True when MailDocument is set, EditorWindow is still an editor window and MailDocument is
+// the page of that very window (a document obtained from an earlier window never counts).
+bool wf_isoe();
+
+// What a notice reads of MailDocument, fetched in one round trip.
+struct CaretReads {
+    QString readyState;
+    QString visibility;
+    QString title;
+    // The caret's element first, up to the root; empty when the selection lies in no element.
+    QList<CaretAncestor> chain;
+};
+
+// The reads for the tracking step; nothing when the page does not answer or the script fails.
+std::optional<CaretReads> ReadCaret();
+
+// The element `steps` parents above the caret's element of MailDocument; raises
+// AutomationError when the page fails.
+std::shared_ptr<dom::Element> CaretAncestorElement(int steps);
+
+// Focuses MailDocument's window and inserts `html` at its caret or over its selection as one
+// undoable edit (the new range becomes MailRange); false when nothing was inserted.
+bool PasteHtmlAtCaret(const QString& html);

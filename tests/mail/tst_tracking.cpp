@@ -1,0 +1,303 @@
+// The tracking step and the paste, with windows laid out by the test over a real browser page.
+
+#include "app/UFormaddin.h"
+#include "app/ximage.h"
+#include "dom/CallGuard.h"
+#include "dom/Document.h"
+#include "mail/MailEditor.h"
+#include "platform/DevToolsPage.h"
+#include "store/Globals.h"
+#include "support/BrowserProcess.h"
+#include "support/BrowserWindowBounds.h"
+#include "support/FakeWindowSystem.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+
+namespace {
+
+constexpr platform::WindowId Mail = 100;
+constexpr platform::WindowId Chooser = 200;
+constexpr platform::WindowId OtherBrowser = 300;
+
+const char* ComposePage = R"(<!doctype html><title>Gmail - Compose Mail</title>
+<body><div id="msg" contenteditable="true"><p id="para">Hello</p>
+<div id="otable_outer"><div id="OTABLE_inner"><span id="deep">x</span></div></div></div>
+<p id="outside">plain</p></body>)";
+
+} // namespace
+
+class TestTracking : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<BrowserProcess> browser_;
+    std::unique_ptr<FakeWindowSystem> windows_;
+    std::shared_ptr<platform::DevToolsPage> page_; // the test's own road into the page
+    std::unique_ptr<TFormaddin> toolbar_;
+
+    // Runs a script in the page's own world and gives its value as text.
+    QString Page(const QString& script) {
+        return page_->EvaluateNow(false, script, 5000).value.toVariant().toString();
+    }
+    void CaretIn(const QString& id, int offset) {
+        Page(QStringLiteral("getSelection().collapse(document.getElementById('%1').firstChild, %2)")
+                 .arg(id)
+                 .arg(offset));
+    }
+    QString Hint() const { return toolbar_->Button(5)->Hint; }
+
+private Q_SLOTS:
+    void initTestCase() {
+        AppDir = dir_.path() + QLatin1Char('/');
+        QFile file(dir_.filePath(QStringLiteral("compose.html")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ComposePage);
+        file.close();
+        browser_ =
+            std::make_unique<BrowserProcess>(QUrl::fromLocalFile(file.fileName()).toString());
+        QVERIFY2(browser_->Started(), "chromium did not start");
+        auto connection = platform::DevToolsConnection::To(
+            platform::DevToolsEndpoint{browser_->Port(), browser_->BrowserPath()}, 5000);
+        QVERIFY(connection);
+        const QRect bounds = BrowserWindowBounds(*connection);
+        page_ = platform::DevToolsPage::ShownIn(connection, bounds, QString(), 5000);
+        QVERIFY(page_);
+        QTRY_COMPARE(Page(QStringLiteral("document.readyState")), QStringLiteral("complete"));
+
+        windows_ = std::make_unique<FakeWindowSystem>();
+        windows_->windows[Mail] = {0,
+                                   QStringLiteral("Chromium"),
+                                   QStringLiteral("browser"),
+                                   QStringLiteral("Gmail - Compose Mail - Chromium"),
+                                   browser_->Pid(),
+                                   bounds};
+        // The chooser's preview: an editor window of its own, inside the chooser.
+        windows_->windows[Chooser] = {0,
+                                      QStringLiteral("TDatabasec"),
+                                      QStringLiteral("browser"),
+                                      QString(),
+                                      browser_->Pid(),
+                                      QRect(5, 5, 10, 10)};
+        windows_->windows[Chooser + 1] = {Chooser,   QString(),       QStringLiteral("browser"),
+                                          QString(), browser_->Pid(), QRect(6, 6, 5, 5)};
+        // A browser window whose page cannot be had.
+        windows_->windows[OtherBrowser] = {0,
+                                           QStringLiteral("ATH_Note"),
+                                           QStringLiteral("browser"),
+                                           QString(),
+                                           browser_->Pid(),
+                                           QRect(1, 2, 3, 4)};
+    }
+
+    void init() {
+        MailDocument.reset();
+        CaretBlock.reset();
+        PendingHtml.clear();
+        windows_->windows[Mail].className = QStringLiteral("Chromium");
+        toolbar_ = std::make_unique<TFormaddin>();
+        QCOMPARE(EditorWindow, 0u);
+        if (Page(QStringLiteral("String(!!document.getElementById('para'))")) !=
+            QLatin1String("true")) {
+            // A test replaced the document: load the compose page again.
+            Page(QStringLiteral("location.reload()"));
+            QTRY_COMPARE(Page(QStringLiteral("String(!!document.getElementById('para') && "
+                                             "document.readyState == 'complete')")),
+                         QStringLiteral("true"));
+        }
+        Page(QStringLiteral("document.getElementById('para').innerHTML = 'Hello'"));
+    }
+
+    void cleanup() { toolbar_.reset(); }
+
+    void cleanupTestCase() {
+        page_.reset();
+        windows_.reset();
+        browser_.reset(); // stops the browser
+    }
+
+    void identifiesTheClientFromTheCaret() {
+        CaretIn(QStringLiteral("para"), 2);
+        windows_->pointer = Mail;
+        toolbar_->ue_active();
+        QCOMPARE(EditorWindow, Mail);
+        QVERIFY(MailDocument);
+        QCOMPARE(toolbar_->TopClassName, QStringLiteral("Chromium"));
+        QVERIFY(toolbar_->ClientKnown);
+        QCOMPARE(Hint(), QStringLiteral("Gmail"));
+        QVERIFY(wf_isoe());
+
+        // Outside the editable block there is no "DIV true": no client, but it stays known.
+        auto fresh = std::make_unique<TFormaddin>();
+        toolbar_.swap(fresh);
+        fresh.reset();
+        CaretIn(QStringLiteral("outside"), 1);
+        toolbar_->ue_active();
+        QVERIFY(!toolbar_->ClientKnown);
+        QCOMPARE(Hint(), QStringLiteral("No email client activate"));
+    }
+
+    void caretDirectlyInHtmlGivesClassAndTitleOnly() {
+        windows_->windows[Mail].className = QStringLiteral("ATH_Note");
+        windows_->pointer = Mail;
+        Page(QStringLiteral("getSelection().collapse(document.documentElement, 0)"));
+        toolbar_->ue_active();
+        // "ATH_Note|Gmail - Compose Mail": the starts-with rule for the class holds.
+        QCOMPARE(Hint(), QStringLiteral("Outlook Express"));
+    }
+
+    void innermostOtableBlockIsTheCaretBlock() {
+        CaretIn(QStringLiteral("deep"), 1);
+        windows_->pointer = Mail;
+        toolbar_->ue_active();
+        QVERIFY(CaretBlock);
+        QCOMPARE(CaretBlock->Id(), QStringLiteral("OTABLE_inner"));
+        // Back in a plain paragraph the block stays as it was.
+        CaretIn(QStringLiteral("para"), 1);
+        toolbar_->ue_active();
+        QCOMPARE(CaretBlock->Id(), QStringLiteral("OTABLE_inner"));
+    }
+
+    void chooserPreviewIsSkippedButClearsTheClass() {
+        windows_->windows[Mail].className = QStringLiteral("ATH_Note");
+        CaretIn(QStringLiteral("para"), 1);
+        windows_->pointer = Mail;
+        toolbar_->ue_active();
+        QCOMPARE(Hint(), QStringLiteral("Outlook Express"));
+
+        toolbar_->ChooserWindow = Chooser;
+        windows_->pointer = Chooser + 1;
+        toolbar_->ue_active();
+        QCOMPARE(EditorWindow, Mail);
+        QVERIFY(toolbar_->TopClassName.isEmpty());
+
+        // Over the same editor again: the signature starts with "|", only title rules match.
+        windows_->pointer = Mail;
+        toolbar_->ue_active();
+        QCOMPARE(Hint(), QStringLiteral("Gmail"));
+    }
+
+    void notOverAnEditorNothingChanges() {
+        windows_->pointer = static_cast<platform::WindowId>(toolbar_->winId());
+        toolbar_->ue_active();
+        QCOMPARE(EditorWindow, 0u);
+        QVERIFY(!MailDocument);
+        QVERIFY(!toolbar_->ClientKnown);
+    }
+
+    void loadingDocumentIsNotRead() {
+        CaretIn(QStringLiteral("outside"), 1);
+        windows_->pointer = Mail;
+        toolbar_->ue_active(); // tracked, not yet identified (no caret in the editable block)
+        Page(QStringLiteral("document.open(); document.write('<title>Gmail - Compose Mail</title>"
+                            "<div id=\"m\" contenteditable=\"true\"><p id=\"q\">ab</p></div>'); "
+                            "getSelection().collapse(document.getElementById('q').firstChild, 1)"));
+        QCOMPARE(Page(QStringLiteral("document.readyState")), QStringLiteral("loading"));
+        toolbar_->ue_active();
+        QVERIFY(!toolbar_->ClientKnown);
+        Page(QStringLiteral("document.close()"));
+        QTRY_COMPARE(Page(QStringLiteral("document.readyState")), QStringLiteral("complete"));
+        toolbar_->ue_active();
+        QVERIFY(toolbar_->ClientKnown);
+    }
+
+    void pastesAtTheCaretAndOverTheSelection() {
+        CaretIn(QStringLiteral("para"), 2);
+        windows_->pointer = Mail;
+        toolbar_->ue_active();
+        QVERIFY(toolbar_->ClientKnown);
+
+        PendingHtml = QStringLiteral("<b>T</b>");
+        toolbar_->PasteIntoMail();
+        QVERIFY(PendingHtml.isEmpty());
+        QCOMPARE(Page(QStringLiteral("document.getElementById('para').innerHTML")),
+                 QStringLiteral("He<b>T</b>llo"));
+        QVERIFY(MailRange);
+
+        // "ell" selected: replaced by the fragment.
+        Page(QStringLiteral("document.getElementById('para').innerHTML = 'Hello';"
+                            "getSelection().setBaseAndExtent(document.getElementById('para')"
+                            ".firstChild, 1, document.getElementById('para').firstChild, 4)"));
+        PendingHtml = QStringLiteral("<i>'&quot;</i>");
+        toolbar_->PasteIntoMail();
+        QVERIFY(PendingHtml.isEmpty());
+        QCOMPARE(Page(QStringLiteral("document.getElementById('para').innerHTML")),
+                 QStringLiteral("H<i>'\"</i>o"));
+    }
+
+    void nothingIsPastedUntilAClientIsKnown() {
+        CaretIn(QStringLiteral("outside"), 1);
+        windows_->pointer = Mail;
+        toolbar_->ue_active();
+        QVERIFY(!toolbar_->ClientKnown);
+        PendingHtml = QStringLiteral("<b>T</b>");
+        toolbar_->PasteIntoMail();
+        QCOMPARE(PendingHtml, QStringLiteral("<b>T</b>"));
+        QCOMPARE(Page(QStringLiteral("document.getElementById('outside').innerHTML")),
+                 QStringLiteral("plain"));
+    }
+
+    void aClosedWindowOrAnotherWindowsDocumentGetsNothing() {
+        CaretIn(QStringLiteral("para"), 2);
+        windows_->pointer = Mail;
+        toolbar_->ue_active();
+        QVERIFY(toolbar_->ClientKnown);
+
+        // Another browser window whose page cannot be had: the old document stays, unused.
+        windows_->pointer = OtherBrowser;
+        toolbar_->ue_active();
+        QCOMPARE(EditorWindow, OtherBrowser);
+        QVERIFY(MailDocument);
+        QVERIFY(!wf_isoe());
+        PendingHtml = QStringLiteral("<b>T</b>");
+        toolbar_->PasteIntoMail();
+        QCOMPARE(PendingHtml, QStringLiteral("<b>T</b>"));
+
+        // Back to the mail window, which then closes.
+        windows_->pointer = Mail;
+        toolbar_->ue_active();
+        QVERIFY(wf_isoe());
+        const auto closed = windows_->windows.take(Mail);
+        QVERIFY(!wf_isoe());
+        toolbar_->PasteIntoMail();
+        QCOMPARE(PendingHtml, QStringLiteral("<b>T</b>"));
+        QCOMPARE(Page(QStringLiteral("document.getElementById('para').innerHTML")),
+                 QStringLiteral("Hello"));
+        windows_->windows[Mail] = closed;
+    }
+
+    void aNoticeDuringAPageCallWaitsForIt() {
+        CaretIn(QStringLiteral("para"), 2);
+        windows_->pointer = Mail;
+        {
+            dom::CallScope call;
+            toolbar_->ue_active();
+            toolbar_->ue_active();
+            QCOMPARE(EditorWindow, 0u);
+        }
+        QTRY_COMPARE(EditorWindow, Mail);
+        QVERIFY(toolbar_->ClientKnown);
+    }
+
+    void localPicturesTravelAsData() {
+        QFile picture(dir_.filePath(QStringLiteral("p.png")));
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+        picture.write("\x89PNG fake");
+        picture.close();
+        CaretIn(QStringLiteral("para"), 0);
+        windows_->pointer = Mail;
+        toolbar_->ue_active();
+        PendingHtml = QStringLiteral("<img id=\"pic\" src=\"%1\">").arg(picture.fileName());
+        toolbar_->PasteIntoMail();
+        QVERIFY(PendingHtml.isEmpty());
+        QCOMPARE(Page(QStringLiteral("document.getElementById('pic').getAttribute('src')")),
+                 QStringLiteral("data:image/png;base64,") +
+                     QString::fromLatin1(QByteArray("\x89PNG fake").toBase64()));
+    }
+};
+
+QTEST_MAIN(TestTracking)
+#include "tst_tracking.moc"

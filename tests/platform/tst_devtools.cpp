@@ -4,6 +4,7 @@
 #include "platform/DevToolsEndpoint.h"
 #include "platform/DevToolsPage.h"
 #include "support/BrowserProcess.h"
+#include "support/BrowserWindowBounds.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -132,26 +133,12 @@ private Q_SLOTS:
         QVERIFY(connection);
 
         // The bounds the browser gives its only window.
-        const DevToolsReply targets =
-            connection->Call(QStringLiteral("Target.getTargets"), {}, QString(), 5000);
-        QString id;
-        for (const auto& t : targets.result.value(QLatin1String("targetInfos")).toArray())
-            if (t.toObject().value(QLatin1String("type")).toString() == QLatin1String("page"))
-                id = t.toObject().value(QLatin1String("targetId")).toString();
-        const QJsonObject b = connection
-                                  ->Call(QStringLiteral("Browser.getWindowForTarget"),
-                                         {{QLatin1String("targetId"), id}}, QString(), 5000)
-                                  .result.value(QLatin1String("bounds"))
-                                  .toObject();
-        const QRect bounds(
-            b.value(QLatin1String("left")).toInt(), b.value(QLatin1String("top")).toInt(),
-            b.value(QLatin1String("width")).toInt(), b.value(QLatin1String("height")).toInt());
+        const QRect bounds = BrowserWindowBounds(*connection);
         QVERIFY(!bounds.isEmpty());
 
         QVERIFY(!DevToolsPage::ShownIn(connection, bounds.adjusted(0, 0, 1, 0), QString(), 5000));
         auto shown = DevToolsPage::ShownIn(connection, bounds, QString(), 5000);
         QVERIFY(shown);
-        QCOMPARE(shown->TargetId(), id);
         QCOMPARE(DevToolsPage::ShownIn(connection, bounds, QString(), 5000), shown);
 
         QTRY_COMPARE(
@@ -168,6 +155,24 @@ private Q_SLOTS:
         const ScriptReply thrown = shown->EvaluateNow(true, QStringLiteral("null.x"), 5000);
         QVERIFY(thrown.ok);
         QVERIFY(thrown.value.isNull());
+
+        // A second tab in the same window is the one shown now.
+        const DevToolsReply created =
+            connection->Call(QStringLiteral("Target.createTarget"),
+                             {{QLatin1String("url"), QStringLiteral("about:blank#second")},
+                              {QLatin1String("newWindow"), false},
+                              {QLatin1String("background"), false}},
+                             QString(), 5000);
+        QVERIFY2(created.ok, qPrintable(created.error));
+        const QString second = created.result.value(QLatin1String("targetId")).toString();
+        const auto shownTab = [&] {
+            const auto tab = DevToolsPage::ShownIn(connection, bounds, QString(), 5000);
+            return tab ? tab->TargetId() : QString();
+        };
+        QTRY_COMPARE(shownTab(), second);
+        connection->Call(QStringLiteral("Target.closeTarget"),
+                         {{QLatin1String("targetId"), second}}, QString(), 5000);
+        QTRY_COMPARE(shownTab(), shown->TargetId());
 
         // A new document: the program's world is made again in it.
         shown->EvaluateNow(false, QStringLiteral("location.href = 'about:blank#next'"), 5000);

@@ -1,6 +1,7 @@
 #include "BrowserProcess.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QThread>
@@ -36,6 +37,9 @@ BrowserProcess::~BrowserProcess() {
         process_.kill();
         process_.waitForFinished(5000);
     }
+    // The browser's helper processes may still write to the profile for a moment.
+    for (int i = 0; i < 25 && !QDir(profile_.path()).removeRecursively(); ++i)
+        QThread::msleep(200);
 }
 
 bool BrowserProcess::Started() {

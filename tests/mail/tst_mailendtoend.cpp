@@ -1,0 +1,106 @@
+// The whole road on a real X server: the hook library's notices while the pointer moves over a
+// browser window with a compose page, the client identified, a fragment pasted at the caret.
+
+#include "app/UFormaddin.h"
+#include "app/ximage.h"
+#include "platform/DevToolsPage.h"
+#include "platform/WindowSystem.h"
+#include "store/Globals.h"
+#include "support/BrowserProcess.h"
+#include "support/BrowserWindowBounds.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+const char* ComposePage = R"(<!doctype html><title>Gmail - Compose Mail</title>
+<body><div id="msg" contenteditable="true"><p id="para">Dear friend</p></div>
+<script>getSelection().collapse(document.getElementById('para').firstChild, 4);</script>
+</body>)";
+
+// The root's children from bottom to top.
+QList<xcb_window_t> Stacking(xcb_connection_t* c) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+    QList<xcb_window_t> children;
+    if (tree) {
+        const xcb_window_t* w = xcb_query_tree_children(tree);
+        children = QList<xcb_window_t>(w, w + xcb_query_tree_children_length(tree));
+    }
+    free(tree);
+    return children;
+}
+
+} // namespace
+
+class TestMailEndToEnd : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void followsTheComposePageAndPastesIntoIt() {
+        QTemporaryDir app;
+        AppDir = app.path() + QLatin1Char('/');
+        QVERIFY(QFile::copy(qEnvironmentVariable("STELVARO_APPDIR") + QStringLiteral("Demo.so"),
+                            AppDir + QStringLiteral("Demo.so")));
+        QFile page(app.filePath(QStringLiteral("compose.html")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write(ComposePage);
+        page.close();
+
+        TFormaddin toolbar;
+        toolbar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
+        BrowserProcess browser(QUrl::fromLocalFile(page.fileName()).toString(), true);
+        QVERIFY2(browser.Started(), "chromium did not start");
+
+        // Move the pointer over the page as a mouse would, until the toolbar knows the client.
+        Display* display = XOpenDisplay(nullptr);
+        QVERIFY(display);
+        const QDeadlineTimer deadline(60000);
+        for (int step = 0; !toolbar.ClientKnown && !deadline.hasExpired(); ++step) {
+            XTestFakeMotionEvent(display, -1, 400 + step % 2 * 10, 300, CurrentTime);
+            XFlush(display);
+            QTest::qWait(200);
+        }
+        XCloseDisplay(display);
+        QVERIFY(toolbar.ClientKnown);
+        QCOMPARE(toolbar.Button(5)->Hint, QStringLiteral("Gmail"));
+        QCOMPARE(toolbar.TopClassName, QStringLiteral("Chromium"));
+        QCOMPARE(platform::DesktopWindows()->Role(EditorWindow), QStringLiteral("browser"));
+
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        QVERIFY(!xcb_connection_has_error(c));
+        const auto own = static_cast<xcb_window_t>(toolbar.winId());
+        QVERIFY(Stacking(c).indexOf(own) < Stacking(c).indexOf(EditorWindow));
+
+        PendingHtml = QStringLiteral("<b>pasted</b>");
+        toolbar.PasteIntoMail();
+        QVERIFY(PendingHtml.isEmpty());
+        // The toolbar is back above the mail window.
+        QTRY_VERIFY(Stacking(c).indexOf(own) > Stacking(c).indexOf(EditorWindow));
+        xcb_disconnect(c);
+
+        auto connection = platform::DevToolsConnection::To(
+            platform::DevToolsEndpoint{browser.Port(), browser.BrowserPath()}, 5000);
+        QVERIFY(connection);
+        auto shown =
+            platform::DevToolsPage::ShownIn(connection, BrowserWindowBounds(*connection), {}, 5000);
+        QVERIFY(shown);
+        // The engine keeps the blank after the fragment as a non-breaking space.
+        const QString html =
+            shown
+                ->EvaluateNow(false, QStringLiteral("document.getElementById('para').innerHTML"),
+                              5000)
+                .value.toString();
+        QVERIFY2(html.startsWith(QLatin1String("Dear<b>pasted</b>")), qPrintable(html));
+    }
+};
+
+QTEST_MAIN(TestMailEndToEnd)
+#include "tst_mailendtoend.moc"

@@ -11,6 +11,8 @@
 #include "store/Globals.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
@@ -25,6 +27,41 @@ constexpr int EditTimeoutMs = 5000;
 // The page behind MailDocument and the window it was obtained from.
 std::shared_ptr<platform::DevToolsPage> TrackedPage;
 std::uint32_t TrackedWindow = 0;
+
+// The kernel's socket tables take milliseconds to read, and a notice may come every 30 ms:
+// what a browser process serves is looked up again only after a while, or when the process
+// is not the one seen before (same number, another start).
+constexpr int EndpointFreshMs = 2000;
+
+QByteArray ProcessStart(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray line = stat.readAll();
+    // The fields after the command name in parentheses; the start time is the 20th of them.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 19 ? fields[19] : QByteArray();
+}
+
+std::optional<platform::DevToolsEndpoint> EndpointOf(qint64 pid) {
+    struct Known {
+        QByteArray start;
+        QDeadlineTimer fresh;
+        std::optional<platform::DevToolsEndpoint> endpoint;
+    };
+    static QHash<qint64, Known> known;
+    if (pid <= 0)
+        return std::nullopt;
+    const QByteArray start = ProcessStart(pid);
+    const auto found = known.constFind(pid);
+    if (found != known.constEnd() && found->start == start && !found->fresh.hasExpired())
+        return found->endpoint;
+    if (known.size() > 64)
+        known.clear();
+    Known fresh{start, QDeadlineTimer(EndpointFreshMs), platform::FindDevToolsEndpoint(pid)};
+    known.insert(pid, fresh);
+    return fresh.endpoint;
+}
 
 int Remaining(const QDeadlineTimer& deadline) {
     return static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
@@ -64,7 +101,7 @@ bool IsEditorWindow(std::uint32_t handle) {
     const QString role = windows->Role(handle);
     if (role != QLatin1String("browser") && role != QLatin1String("pop-up"))
         return false;
-    return platform::FindDevToolsEndpoint(windows->ProcessId(handle)).has_value();
+    return EndpointOf(windows->ProcessId(handle)).has_value();
 }
 
 bool GetDocumentFromWindow(std::uint32_t handle, MailPage& out) {
@@ -72,7 +109,7 @@ bool GetDocumentFromWindow(std::uint32_t handle, MailPage& out) {
     if (!windows)
         return false;
     const QDeadlineTimer deadline(RequestTimeoutMs);
-    const auto endpoint = platform::FindDevToolsEndpoint(windows->ProcessId(handle));
+    const auto endpoint = EndpointOf(windows->ProcessId(handle));
     if (!endpoint)
         return false;
     dom::CallScope call;

@@ -19,9 +19,10 @@
 
 namespace {
 
-constexpr platform::WindowId Mail = 100;
-constexpr platform::WindowId Chooser = 200;
-constexpr platform::WindowId OtherBrowser = 300;
+// Far above the numbers the offscreen platform gives the toolbar's own windows.
+constexpr platform::WindowId Mail = 0x1000000;
+constexpr platform::WindowId Chooser = 0x2000000;
+constexpr platform::WindowId OtherBrowser = 0x3000000;
 
 const char* ComposePage = R"(<!doctype html><title>Gmail - Compose Mail</title>
 <body><div id="msg" contenteditable="true"><p id="para">Hello</p>

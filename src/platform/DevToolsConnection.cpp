@@ -30,7 +30,7 @@ void WaitUntil(const std::function<bool()>& finished, QObject* sender, const cha
         QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         QObject::connect(sender, signal, &loop, SLOT(quit()));
         timer.start(static_cast<int>(deadline.remainingTime()));
-        loop.exec();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
 }
 
@@ -41,10 +41,17 @@ std::shared_ptr<DevToolsConnection> DevToolsConnection::To(const DevToolsEndpoin
     auto& connections = Connections();
     auto found = connections.find(endpoint.port);
     if (found != connections.end()) {
-        if (found->second->IsOpen() &&
-            (endpoint.browserPath.isEmpty() ||
-             found->second->endpoint_.browserPath == endpoint.browserPath))
+        DevToolsConnection& known = *found->second;
+        const bool same =
+            endpoint.browserPath.isEmpty() || known.endpoint_.browserPath == endpoint.browserPath;
+        // A browser may hold a new connection until its user allows it: wait for that one
+        // again rather than ask anew.
+        if (same && known.socket_->state() == QAbstractSocket::ConnectingState)
+            known.WaitOpen(timeoutMs);
+        if (same && known.IsOpen())
             return found->second;
+        if (same && known.socket_->state() == QAbstractSocket::ConnectingState)
+            return nullptr;
         connections.erase(found);
     }
     DevToolsEndpoint target = endpoint;
@@ -53,10 +60,9 @@ std::shared_ptr<DevToolsConnection> DevToolsConnection::To(const DevToolsEndpoin
     if (target.browserPath.isEmpty())
         return nullptr;
     std::shared_ptr<DevToolsConnection> connection(new DevToolsConnection(target));
-    if (!connection->Open(timeoutMs))
-        return nullptr;
     connections[endpoint.port] = connection;
-    return connection;
+    connection->Open(timeoutMs);
+    return connection->IsOpen() ? connection : nullptr;
 }
 
 DevToolsConnection::DevToolsConnection(const DevToolsEndpoint& endpoint)
@@ -80,20 +86,23 @@ bool DevToolsConnection::IsOpen() const {
     return socket_->state() == QAbstractSocket::ConnectedState;
 }
 
-bool DevToolsConnection::Open(int timeoutMs) {
+void DevToolsConnection::Open(int timeoutMs) {
     QUrl url;
     url.setScheme(QStringLiteral("ws"));
     url.setHost(QStringLiteral("127.0.0.1"));
     url.setPort(endpoint_.port);
     url.setPath(QString::fromUtf8(endpoint_.browserPath));
     socket_->open(url);
+    WaitOpen(timeoutMs);
+}
+
+void DevToolsConnection::WaitOpen(int timeoutMs) {
     WaitUntil(
         [this] {
             return socket_->state() == QAbstractSocket::ConnectedState ||
                    socket_->state() == QAbstractSocket::UnconnectedState;
         },
         socket_, SIGNAL(stateChanged(QAbstractSocket::SocketState)), timeoutMs);
-    return IsOpen();
 }
 
 void DevToolsConnection::Send(const QString& method, const QJsonObject& params,

@@ -61,7 +61,8 @@ Q_SIGNALS:
 
 private:
     explicit DevToolsConnection(const DevToolsEndpoint& endpoint);
-    bool Open(int timeoutMs);
+    void Open(int timeoutMs);
+    void WaitOpen(int timeoutMs);
     void Receive(const QString& message);
     void FailAll(const QString& reason);
 

@@ -1,10 +1,8 @@
 #include "DevToolsConnection.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
+#include "EventWait.h"
+
 #include <QJsonDocument>
-#include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
 #include <map>
@@ -16,22 +14,6 @@ namespace {
 std::map<quint16, std::shared_ptr<DevToolsConnection>>& Connections() {
     static std::map<quint16, std::shared_ptr<DevToolsConnection>> connections;
     return connections;
-}
-
-// Runs a local event loop until `finished` holds or `timeoutMs` has passed, looking again
-// each time `sender` emits `signal`.
-void WaitUntil(const std::function<bool()>& finished, QObject* sender, const char* signal,
-               int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!finished() && !deadline.hasExpired()) {
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(sender, signal, &loop, SLOT(quit()));
-        timer.start(static_cast<int>(deadline.remainingTime()));
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
 }
 
 } // namespace
@@ -97,12 +79,20 @@ void DevToolsConnection::Open(int timeoutMs) {
 }
 
 void DevToolsConnection::WaitOpen(int timeoutMs) {
-    WaitUntil(
-        [this] {
-            return socket_->state() == QAbstractSocket::ConnectedState ||
-                   socket_->state() == QAbstractSocket::UnconnectedState;
-        },
-        socket_, SIGNAL(stateChanged(QAbstractSocket::SocketState)), timeoutMs);
+    const auto opened = [this] {
+        return socket_->state() == QAbstractSocket::ConnectedState ||
+               socket_->state() == QAbstractSocket::UnconnectedState;
+    };
+    if (opened())
+        return;
+    auto wait = std::make_shared<EventWait>();
+    const QMetaObject::Connection watch =
+        connect(socket_, &QWebSocket::stateChanged, this, [wait, opened] {
+            if (opened())
+                wait->Finish();
+        });
+    wait->Wait(timeoutMs);
+    disconnect(watch);
 }
 
 void DevToolsConnection::Send(const QString& method, const QJsonObject& params,
@@ -129,35 +119,27 @@ DevToolsReply DevToolsConnection::Call(const QString& method, const QJsonObject&
 }
 
 QList<DevToolsReply> DevToolsConnection::CallAll(const QList<Command>& commands, int timeoutMs) {
-    struct Wait {
+    struct Answers {
         QList<DevToolsReply> replies;
-        int missing = 0;
-        QPointer<QEventLoop> loop;
+        qsizetype missing = 0;
+        EventWait wait;
     };
-    auto wait = std::make_shared<Wait>();
-    wait->missing = static_cast<int>(commands.size());
+    auto answers = std::make_shared<Answers>();
+    answers->missing = commands.size();
     for (qsizetype i = 0; i < commands.size(); ++i)
-        wait->replies.append(
+        answers->replies.append(
             DevToolsReply{false, {}, QStringLiteral("The browser did not answer in time")});
     for (qsizetype i = 0; i < commands.size(); ++i)
         Send(commands[i].method, commands[i].params, commands[i].sessionId,
-             [wait, i](const DevToolsReply& reply) {
-                 wait->replies[i] = reply;
-                 if (--wait->missing == 0 && wait->loop)
-                     wait->loop->quit();
+             [answers, i](const DevToolsReply& reply) {
+                 answers->replies[i] = reply;
+                 if (--answers->missing == 0)
+                     answers->wait.Finish();
              });
-    if (wait->missing > 0) {
-        QEventLoop loop;
-        wait->loop = &loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timer.start(timeoutMs);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        wait->loop = nullptr;
-    }
+    if (answers->missing > 0)
+        answers->wait.Wait(timeoutMs);
     // Answers that come later change nothing the caller sees.
-    QList<DevToolsReply> replies = wait->replies;
+    QList<DevToolsReply> replies = answers->replies;
     return replies;
 }
 

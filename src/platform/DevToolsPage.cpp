@@ -1,10 +1,10 @@
 #include "DevToolsPage.h"
 
+#include "EventWait.h"
+
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QPointer>
-#include <QTimer>
 #include <algorithm>
 #include <map>
 
@@ -201,29 +201,17 @@ void DevToolsPage::WithWorld(std::function<void(int, const QString&)> then) {
 }
 
 ScriptReply DevToolsPage::EvaluateNow(bool isolated, const QString& script, int timeoutMs) {
-    struct Wait {
-        bool done = false;
+    struct Answer {
         ScriptReply reply{false, {}, QStringLiteral("The mail page did not answer in time")};
-        QPointer<QEventLoop> loop;
+        EventWait wait;
     };
-    auto wait = std::make_shared<Wait>();
-    Evaluate(isolated, script, [wait](const ScriptReply& reply) {
-        wait->done = true;
-        wait->reply = reply;
-        if (wait->loop)
-            wait->loop->quit();
+    auto answer = std::make_shared<Answer>();
+    Evaluate(isolated, script, [answer](const ScriptReply& reply) {
+        answer->reply = reply;
+        answer->wait.Finish();
     });
-    if (!wait->done) {
-        QEventLoop loop;
-        wait->loop = &loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timer.start(timeoutMs);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        wait->loop = nullptr;
-    }
-    const ScriptReply reply = wait->reply;
+    answer->wait.Wait(timeoutMs);
+    const ScriptReply reply = answer->reply;
     return reply;
 }
 

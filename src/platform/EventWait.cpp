@@ -1,0 +1,21 @@
+#include "EventWait.h"
+
+#include <QTimer>
+
+namespace platform {
+
+bool EventWait::Wait(int timeoutMs) {
+    if (finished_)
+        return true;
+    QEventLoop loop;
+    loop_ = &loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(timeoutMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop_ = nullptr;
+    return finished_;
+}
+
+} // namespace platform

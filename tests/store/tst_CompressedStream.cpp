@@ -3,6 +3,8 @@
 #include "store/CompressedStream.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -46,20 +48,6 @@ QByteArray Decompress(const QByteArray& packed) {
     DecompressStream(in, out);
     return data;
 }
-
-// Counts what is written to it and keeps nothing, so a huge output costs no memory.
-class CountingSink : public QIODevice {
-public:
-    qint64 count = 0;
-    CountingSink() { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 size) override {
-        count += size;
-        return size;
-    }
-};
 
 // A zlib stream of `size` zero bytes, built without holding them.
 QByteArray ZerosStream(qint64 size) {
@@ -149,6 +137,33 @@ private slots:
         QCOMPARE(data, "ab" + source);
     }
 
+    // Devices other than buffers are read whole and written piece by piece.
+    void fileDevices_data() {
+        QTest::addColumn<int>("levelCode");
+        QTest::newRow("stored, several pieces") << 1;
+        QTest::newRow("best") << 4;
+    }
+    void fileDevices() {
+        QFETCH(int, levelCode);
+        const QByteArray data = SampleData().repeated(4);
+        QTemporaryDir dir;
+        QFile source(dir.filePath(QStringLiteral("source")));
+        QVERIFY(source.open(QIODevice::ReadWrite));
+        source.write(data);
+        QFile packed(dir.filePath(QStringLiteral("packed")));
+        QVERIFY(packed.open(QIODevice::ReadWrite));
+        CompressStream(source, packed, levelCode);
+        QVERIFY(packed.seek(0));
+        const QByteArray stream = packed.readAll();
+        QCOMPARE(stream, ZlibDeflate(data, levelCode == 1 ? 0 : 9));
+
+        QFile result(dir.filePath(QStringLiteral("result")));
+        QVERIFY(result.open(QIODevice::ReadWrite));
+        DecompressStream(packed, result);
+        QVERIFY(result.seek(0));
+        QCOMPARE(result.readAll(), data);
+    }
+
     // Streams from other zlib writers: every level, other strategies, smaller windows.
     void otherWriters_data() {
         QTest::addColumn<QByteArray>("packed");
@@ -212,20 +227,26 @@ private slots:
     }
 
     // A small file that would inflate beyond the bound fails once the output passes it,
-    // having written no more than the bound.
+    // having kept no more than the bound.
+    void decompressionBounded_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("the bound") << MaxDecompressedSize;
+        QTest::newRow("one byte more") << MaxDecompressedSize + 1;
+    }
     void decompressionBounded() {
-        for (const qint64 size : {MaxDecompressedSize, MaxDecompressedSize + 1}) {
-            QByteArray packed = ZerosStream(size);
-            QVERIFY(packed.size() < 1 << 20);
-            QBuffer in(&packed);
-            in.open(QIODevice::ReadOnly);
-            CountingSink sink;
-            const QString error = ErrorOf([&] { DecompressStream(in, sink); });
-            QCOMPARE(error, size > MaxDecompressedSize ? QStringLiteral("Error") : QString());
-            QVERIFY(sink.count <= MaxDecompressedSize);
-            if (error.isEmpty())
-                QCOMPARE(sink.count, size);
-        }
+        QFETCH(qint64, size);
+        QByteArray packed = ZerosStream(size);
+        QVERIFY(packed.size() < 1 << 20);
+        QBuffer in(&packed);
+        in.open(QIODevice::ReadOnly);
+        QByteArray data;
+        QBuffer out(&data);
+        out.open(QIODevice::WriteOnly);
+        const QString error = ErrorOf([&] { DecompressStream(in, out); });
+        QCOMPARE(error, size > MaxDecompressedSize ? QStringLiteral("Error") : QString());
+        QVERIFY(data.size() <= MaxDecompressedSize);
+        if (error.isEmpty())
+            QCOMPARE(data.size(), size);
     }
 };
 

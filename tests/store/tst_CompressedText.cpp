@@ -1,5 +1,6 @@
 #include "OtherZlibWriter.h"
 #include "store/AppError.h"
+#include "store/CompressedStream.h"
 #include "store/CompressedText.h"
 
 #include <QDir>
@@ -121,6 +122,18 @@ private slots:
         QString loaded;
         QCOMPARE(ErrorOf([&] { loaded = LoadCompressedText(file); }), error);
         QCOMPARE(loaded, text);
+    }
+
+    // Far larger than anything that inflates within the bound: refused before it is read
+    // (the file is sparse, so it costs no disk).
+    void hugeFileRefused() {
+        const QString file = Path("huge.dat");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(2 * MaxDecompressedSize + 1));
+        }
+        QCOMPARE(ErrorOf([&] { LoadCompressedText(file); }), QStringLiteral("Error"));
     }
 
     void fileErrors() {

@@ -3,6 +3,7 @@
 #include "TableFolders.h"
 #include "UnicodeLike.h"
 #include "store/AppError.h"
+#include "store/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,7 +175,7 @@ void RecordDatabase::Connect() {
     if (rc != SQLITE_OK) {
         const QString reason = QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
-        throw AppError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName_, reason));
+        ThrowCannotOpen(fileName_, reason);
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BusyTimeoutMs);
@@ -299,14 +300,13 @@ void RecordDatabase::DeleteRecord(int id) {
 
 void CreateRecordDatabase(const QString& fileName) {
     if (QFileInfo::exists(fileName))
-        throw AppError(QStringLiteral("Cannot create file \"%1\". The file exists.").arg(fileName));
+        ThrowCannotCreate(fileName, QStringLiteral("The file exists."));
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     try {
         if (rc != SQLITE_OK)
-            throw AppError(QStringLiteral("Cannot create file \"%1\". %2")
-                               .arg(fileName, QString::fromUtf8(sqlite3_errstr(rc))));
+            ThrowCannotCreate(fileName, QString::fromUtf8(sqlite3_errstr(rc)));
         Exec(db, Schema);
     } catch (...) {
         sqlite3_close(db);

@@ -1,9 +1,8 @@
 #include "TableFolders.h"
 
+#include "store/AppError.h"
 #include "store/Globals.h"
-
-#include <QFile>
-#include <QSaveFile>
+#include "store/WholeFile.h"
 
 QString TableDataDir() {
     return AppDir + QStringLiteral("tabledata/");
@@ -24,23 +23,10 @@ QString PicturePath(const QString& pictureName) {
 }
 
 bool CopyFileReplacing(const QString& from, const QString& to) {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
+    try {
+        SaveStreamToFile(LoadWholeFile(from), to);
+        return true;
+    } catch (const AppError&) {
         return false;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
-            out.cancelWriting();
-            break;
-        }
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n)
-            break; // QSaveFile then refuses to commit
     }
-    return out.commit();
 }

@@ -35,8 +35,7 @@ bool DeleteCategory(const QString& name) {
     const QString folder = TableDataDir() + name;
     QFile::remove(folder + QLatin1Char('/') + DatabaseFile);
     QFile::remove(folder + QLatin1Char('/') + StructureFile);
-    QDir().rmdir(folder); // only an empty folder goes
-    return !QFileInfo::exists(folder);
+    return QDir().rmdir(folder); // only an empty folder goes
 }
 
 bool DeleteCategoryFile(const QString& name, const QString& file) {

@@ -10,7 +10,7 @@
 QString CreateCategory();
 
 // Deletes the category's "data.db" and "data_struct" and then its folder, which stays when
-// other files are left in it. Returns whether the folder is gone.
+// other files are left in it. Returns whether the folder was removed.
 bool DeleteCategory(const QString& name);
 
 // Deletes an extra file of a category. Returns whether the file is gone.

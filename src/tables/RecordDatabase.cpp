@@ -17,11 +17,13 @@ const int SlotCount = 40;
 const int PictureColumn = 10000; // columnid and seq of the picture row
 const int BusyTimeoutMs = 5000;
 
+// The index only speeds up finding a record's rows; no statement names it.
 const char* const Schema =
     "create table s ("
     "s text constraint \"a value has at most 255 characters\" check (length(s) <= 255), "
     "columnid integer, seq integer, recordid integer, "
-    "ID integer primary key autoincrement)";
+    "ID integer primary key autoincrement);"
+    "create index s_record on s (recordid, seq)";
 
 [[noreturn]] void Fail(sqlite3* db) {
     throw AppError(QString::fromUtf8(sqlite3_errmsg(db)));
@@ -194,7 +196,9 @@ sqlite3* RecordDatabase::Handle() {
 }
 
 QList<int> RecordDatabase::SearchRecordIds(const QString& text) {
-    Statement query(Handle(), "select distinct recordid from s where columnid<>10000 and s like ?");
+    // Every row is looked at anyway: in storing order, not through the record index.
+    Statement query(Handle(), "select distinct recordid from s not indexed "
+                              "where columnid<>10000 and s like ?");
     query.Bind(1, QLatin1Char('%') + text + QLatin1Char('%'));
     QList<int> ids;
     while (query.Next())

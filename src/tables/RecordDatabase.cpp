@@ -181,7 +181,11 @@ void RecordDatabase::Connect() {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BusyTimeoutMs);
-    RegisterUnicodeLike(db);
+    if (!RegisterUnicodeLike(db)) {
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        ThrowCannotOpen(fileName_, reason);
+    }
     db_ = db;
 }
 

@@ -182,12 +182,12 @@ void LikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 } // namespace
 
-void RegisterUnicodeLike(sqlite3* db) {
+bool RegisterUnicodeLike(sqlite3* db) {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    sqlite3_create_function_v2(db, "like", 2, flags, nullptr, &LikeFunction, nullptr, nullptr,
-                               nullptr);
-    sqlite3_create_function_v2(db, "like", 3, flags, nullptr, &LikeFunction, nullptr, nullptr,
-                               nullptr);
+    return sqlite3_create_function_v2(db, "like", 2, flags, nullptr, &LikeFunction, nullptr,
+                                      nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(db, "like", 3, flags, nullptr, &LikeFunction, nullptr,
+                                      nullptr, nullptr) == SQLITE_OK;
 }
 
 bool LikeMatches(const QString& pattern, const QString& value, char32_t escape) {

@@ -126,13 +126,13 @@ PicturePlacement PlacePicture(WriteMode mode, const QString& source, const QStri
 
     const QString storedPath = PicturePath(stored);
     QString stem;
-    if (stored.size() < 2 || mode == WriteMode::Copy || storedPath.isEmpty()) {
-        stem = NewPictureStem();
-    } else {
+    if (stored.size() >= 2 && mode != WriteMode::Copy && !storedPath.isEmpty()) {
         stem = stored.left(stored.indexOf(QLatin1Char('.')));
         if (storedPath != source)
             placement.obsoleteFile = storedPath;
     }
+    if (stem.isEmpty())
+        stem = NewPictureStem();
     QString name = stem + ExtensionOf(source);
     if (!IsPlainFileName(name))
         name = stem;

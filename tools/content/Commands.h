@@ -19,3 +19,6 @@ int RunAssemble(const QStringList& args);
 int RunTextRead(const QStringList& args);
 // text-write FILE: stdin (UTF-8) stored as a compressed text file
 int RunTextWrite(const QStringList& args);
+
+// table-import SOURCE_DIR APPDIR: a category from its text sources into a program folder
+int RunTableImport(const QStringList& args);

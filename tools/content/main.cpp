@@ -17,6 +17,10 @@ const ContentCommand Commands[] = {
      &RunTextRead},
     {"text-write", "FILE", "store the text on stdin (UTF-8) as the compressed text file FILE", 1,
      &RunTextWrite},
+    {"table-import", "SOURCE_DIR APPDIR",
+     "build the table category described by the text sources in SOURCE_DIR (data_struct.txt, "
+     "records.txt, pictures/) into APPDIR/tabledata",
+     2, &RunTableImport},
 };
 
 void PrintHelp(FILE* to) {

@@ -1,6 +1,7 @@
 // Record streams and compressed streams, against zlib's own one-call functions on the same
 // bytes in the same run.
 
+#include "StoreTestSupport.h"
 #include "store/CompressedStream.h"
 #include "store/RecordStream.h"
 
@@ -40,14 +41,7 @@ int ZlibLevel(int levelCode) {
 }
 
 QByteArray Compressed(int levelCode) {
-    QByteArray source = Content();
-    QBuffer in(&source);
-    in.open(QIODevice::ReadOnly);
-    QByteArray packed;
-    QBuffer out(&packed);
-    out.open(QIODevice::WriteOnly);
-    CompressStream(in, out, levelCode);
-    return packed;
+    return Compress(Content(), levelCode);
 }
 
 void BM_CompressStream(benchmark::State& state) {

@@ -4,6 +4,7 @@
 // then damaged or cut short. Any failure must be an AppError; crashes, leaks, runaway
 // allocations and a compressed stream that does not give back its input are reported.
 
+#include "StoreTestSupport.h"
 #include "store/AppError.h"
 #include "store/CompressedStream.h"
 #include "store/CompressedText.h"
@@ -49,28 +50,6 @@ void LoadText(const QByteArray& bytes) {
         LoadCompressedText(file);
     } catch (const AppError&) {
     }
-}
-
-QByteArray Compress(const QByteArray& bytes, int levelCode) {
-    QByteArray source = bytes;
-    QBuffer in(&source);
-    in.open(QIODevice::ReadOnly);
-    QByteArray packed;
-    QBuffer out(&packed);
-    out.open(QIODevice::WriteOnly);
-    CompressStream(in, out, levelCode);
-    return packed;
-}
-
-QByteArray Decompress(const QByteArray& packed) {
-    QByteArray source = packed;
-    QBuffer in(&source);
-    in.open(QIODevice::ReadOnly);
-    QByteArray bytes;
-    QBuffer out(&bytes);
-    out.open(QIODevice::WriteOnly);
-    DecompressStream(in, out);
-    return bytes;
 }
 
 void DamageCompressed(const QByteArray& bytes) {

@@ -1,4 +1,5 @@
 #include "OtherZlibWriter.h"
+#include "StoreTestSupport.h"
 #include "store/AppError.h"
 #include "store/CompressedStream.h"
 
@@ -9,43 +10,12 @@
 
 namespace {
 
-template <typename F> QString ErrorOf(F action) {
-    try {
-        action();
-    } catch (const AppError& error) {
-        return error.Message();
-    }
-    return {};
-}
-
 // Text that compresses differently at every level.
 QByteArray SampleData() {
     QByteArray data;
     for (int i = 0; i < 4000; ++i)
         data += "<td class=\"c" + QByteArray::number(i % 37) + "\">" +
                 QByteArray::number(i * 7919 % 10007) + "</td>\n";
-    return data;
-}
-
-QByteArray Compress(const QByteArray& data, int levelCode) {
-    QByteArray source = data;
-    QBuffer in(&source);
-    in.open(QIODevice::ReadOnly);
-    QByteArray packed;
-    QBuffer out(&packed);
-    out.open(QIODevice::WriteOnly);
-    CompressStream(in, out, levelCode);
-    return packed;
-}
-
-QByteArray Decompress(const QByteArray& packed) {
-    QByteArray source = packed;
-    QBuffer in(&source);
-    in.open(QIODevice::ReadOnly);
-    QByteArray data;
-    QBuffer out(&data);
-    out.open(QIODevice::WriteOnly);
-    DecompressStream(in, out);
     return data;
 }
 

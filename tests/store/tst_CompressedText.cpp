@@ -1,4 +1,5 @@
 #include "OtherZlibWriter.h"
+#include "StoreTestSupport.h"
 #include "store/AppError.h"
 #include "store/CompressedStream.h"
 #include "store/CompressedText.h"
@@ -9,29 +10,7 @@
 #include <QTest>
 #include <QtEndian>
 
-namespace {
-
-template <typename F> QString ErrorOf(F action) {
-    try {
-        action();
-    } catch (const AppError& error) {
-        return error.Message();
-    }
-    return {};
-}
-
-QByteArray FileContent(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestCompressedText : public QObject {
     Q_OBJECT
@@ -79,7 +58,7 @@ private slots:
         const QByteArray text = "Caf\xc3\xa9 menu, " + QByteArray(5000, 'z');
         QByteArray record(4, '\0');
         qToLittleEndian<qint32>(static_cast<qint32>(text.size()), record.data());
-        WriteFile(file, ZlibDeflate(record + text, level));
+        QVERIFY(WriteFile(file, ZlibDeflate(record + text, level)));
         QCOMPARE(LoadCompressedText(file), QString::fromUtf8(text));
     }
 
@@ -118,7 +97,7 @@ private slots:
         QFETCH(QString, error);
         QFETCH(QString, text);
         const QString file = Path("damaged.dat");
-        WriteFile(file, raw);
+        QVERIFY(WriteFile(file, raw));
         QString loaded;
         QCOMPARE(ErrorOf([&] { loaded = LoadCompressedText(file); }), error);
         QCOMPARE(loaded, text);

@@ -1,3 +1,4 @@
+#include "StoreTestSupport.h"
 #include "store/AppError.h"
 #include "store/RecordStream.h"
 
@@ -18,27 +19,6 @@ struct Stream {
         buffer.seek(pos);
     }
 };
-
-// The message of the AppError that `action` raises; empty when it raises none.
-template <typename F> QString ErrorOf(F action) {
-    try {
-        action();
-    } catch (const AppError& error) {
-        return error.Message();
-    }
-    return {};
-}
-
-QByteArray FileContent(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
 
 } // namespace
 
@@ -147,7 +127,7 @@ private slots:
         QFETCH(QByteArray, content);
         QTemporaryDir dir;
         const QString source = dir.filePath(QStringLiteral("source.jpg"));
-        WriteFile(source, content);
+        QVERIFY(WriteFile(source, content));
         Stream s;
         WriteFileRecord(s.buffer, source);
         WriteTextRecord(s.buffer, QStringLiteral("next"));
@@ -157,7 +137,7 @@ private slots:
 
         // The target is replaced, and the next record follows the file's bytes.
         const QString target = dir.filePath(QStringLiteral("target.jpg"));
-        WriteFile(target, QByteArray(100000, 'o'));
+        QVERIFY(WriteFile(target, QByteArray(100000, 'o')));
         s.buffer.seek(0);
         QVERIFY(ReadFileRecord(s.buffer, target));
         QCOMPARE(FileContent(target), content);
@@ -182,7 +162,7 @@ private slots:
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("target.jpg"));
         if (targetExists)
-            WriteFile(target, "old");
+            QVERIFY(WriteFile(target, "old"));
         Stream s(content);
         QCOMPARE(ErrorOf([&] { ReadFileRecord(s.buffer, target); }),
                  QStringLiteral("Stream read error"));

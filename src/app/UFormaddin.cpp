@@ -102,14 +102,13 @@ void TFormaddin::FormCreate() {
     const QPixmap list(AppDir + QStringLiteral("skin/imagelist1.png"));
     const auto positions = ToolbarButtonPositions();
     for (int i = 0; i < ToolbarButtonCount; ++i) {
-        const ToolbarButton& spec = ToolbarButtons[static_cast<size_t>(i)];
+        const ToolbarButton& def = ToolbarButtons[static_cast<size_t>(i)];
         auto* button = new tximage(this);
-        button->setObjectName(QLatin1String(spec.name));
-        button->Hint = spec.hint ? QString::fromUtf8(spec.hint) : QString();
-        button->setCursor(spec.handCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        button->setGeometry(
-            QRect(positions[static_cast<size_t>(i)], QSize(spec.width, spec.height)));
-        button->setVisible(spec.visible);
+        button->setObjectName(QLatin1String(def.name));
+        button->Hint = def.hint ? QString::fromUtf8(def.hint) : QString();
+        button->setCursor(def.handCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        button->setGeometry(QRect(positions[static_cast<size_t>(i)], QSize(def.width, def.height)));
+        button->setVisible(def.visible);
         // enableImage: the normal picture is image 2i of the list.
         button->setPicture(list.copy(2 * i * ImageListSize, 0, ImageListSize, ImageListSize));
         button->setEnabled(true);

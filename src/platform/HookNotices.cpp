@@ -12,11 +12,10 @@ namespace platform {
 
 HookNotices::HookNotices(std::uint32_t window, std::function<void()> onNotice)
     : window_(window), onNotice_(std::move(onNotice)) {
-    // The offscreen platform answers for X11 too, without a usable connection.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || QGuiApplication::platformName() != QLatin1String("xcb"))
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
         return; // no X server, no notices
-    xcb_connection_t* c = x11->connection();
     const char* name = STELVARO_NOTICE_ATOM;
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);

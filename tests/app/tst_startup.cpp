@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +63,15 @@ class TestStartup : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() {
+        // The guard is per user and machine-wide: a toolbar the user runs would hold it. A
+        // network namespace of our own gives these runs a guard namespace of their own.
+        if (::geteuid() == 0)
+            QVERIFY(::unshare(CLONE_NEWNET) == 0);
+        else if (GuardHeld(::getuid()))
+            QSKIP("a toolbar of this user is running; stop it to run these tests");
+    }
+
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
         appDir_ = dir_->path() + QStringLiteral("/app/");

@@ -1,5 +1,6 @@
 #include "Commands.h"
 #include "Pictures.h"
+#include "Tables.h"
 #include "store/AppError.h"
 
 #include <QBuffer>
@@ -58,5 +59,7 @@ int RunAssemble(const QStringList& args) {
     WritePicture(skin + QStringLiteral("imagelist1.png"), ButtonPictureList());
     WritePicture(skin + QStringLiteral("tray.png"), ProgramIcon(32));
     WritePicture(skin + QStringLiteral("about.png"), ProgramIcon(64));
+
+    AssembleTables(content, appDir);
     return 0;
 }

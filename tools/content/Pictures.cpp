@@ -151,3 +151,27 @@ QImage ProgramIcon(int size) {
     p.drawLine(QPointF(25, 10), QPointF(16, 17));
     return image;
 }
+
+QImage NoPicture() {
+    QImage image(180, 180, QImage::Format_RGB32);
+    image.fill(QColor(240, 242, 245));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(180, 186, 194), 3));
+    p.setBrush(QColor(226, 230, 236));
+    p.drawRoundedRect(QRectF(30, 40, 120, 100), 8, 8);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(190, 196, 204));
+    p.drawEllipse(QPointF(112, 70), 12, 12);
+    QPainterPath hills;
+    hills.moveTo(36, 134);
+    hills.lineTo(72, 84);
+    hills.lineTo(98, 118);
+    hills.lineTo(116, 98);
+    hills.lineTo(144, 134);
+    hills.closeSubpath();
+    p.drawPath(hills);
+    p.setPen(QPen(QColor(210, 90, 90), 6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(40, 150), QPointF(140, 30));
+    return image;
+}

@@ -11,3 +11,5 @@ QImage ToolbarBackground();
 QImage ButtonPictureList();
 // The notification-area icon and the About box's picture, `size` pixels square.
 QImage ProgramIcon(int size);
+// The record editor's picture for a record without one: a greyed landscape, struck through.
+QImage NoPicture();

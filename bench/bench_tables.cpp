@@ -1,0 +1,146 @@
+// The table database on a category of 10,000 records of 10 columns: searches with our
+// Unicode LIKE against SQLite's built-in ASCII LIKE on the same file, reading records back,
+// and storing records one by one.
+//   build/bench/bench_tables --benchmark_min_time=1
+
+#include "store/Globals.h"
+#include "tables/RecordDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+const int Records = 10000;
+const int Columns = 10;
+const char* const Rare = "quittenmus"; // in one record only
+const char* const Common = "er";       // in most records
+
+// Words of the values, a few of them beyond ASCII.
+const char* const Words[] = {"Apfel",  "Birne",   "Größe",  "Kirsche", "café",   "Pflaume",
+                             "Berger", "Zitrone", "Äpfel",  "Mandel",  "Orange", "Feige",
+                             "Dattel", "Melone",  "Traube", "Nuss",    "Honig",  "Über"};
+
+struct Category {
+    QTemporaryDir dir;
+    QString dbFile;
+    QString writeFile; // a copy that the write benchmark may grow
+};
+
+// Rows laid out as the record editor stores them, made in one transaction.
+void Fill(const QString& dbFile) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(dbFile).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "insert into s (s, columnid, seq, recordid) values (?, ?, ?, ?)", -1,
+                       &insert, nullptr);
+    unsigned seed = 12345;
+    const auto next = [&seed] {
+        return (seed = seed * 1103515245u + 12345u) >> 16;
+    };
+    for (int r = 0; r < Records; ++r) {
+        for (int slot = 1; slot <= 40; ++slot) {
+            QByteArray value(" ");
+            if (slot <= Columns) {
+                value = QByteArray(Words[next() % std::size(Words)]) + ' ' +
+                        QByteArray::number(next() % 1000);
+                if (r == Records / 2 && slot == 3)
+                    value = "Quittenmus aus dem Garten";
+            }
+            sqlite3_bind_text(insert, 1, value.constData(), static_cast<int>(value.size()),
+                              SQLITE_TRANSIENT);
+            sqlite3_bind_int(insert, 2, slot);
+            sqlite3_bind_int(insert, 3, slot - 1);
+            sqlite3_bind_int(insert, 4, r * 40);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+Category& TheCategory() {
+    static Category* category = [] {
+        auto c = new Category;
+        AppDir = c->dir.path() + QLatin1Char('/');
+        QDir().mkpath(AppDir + QStringLiteral("tabledata/Bench"));
+        c->dbFile = AppDir + QStringLiteral("tabledata/Bench/data.db");
+        CreateRecordDatabase(c->dbFile);
+        Fill(c->dbFile);
+        c->writeFile = AppDir + QStringLiteral("write.db");
+        QFile::copy(c->dbFile, c->writeFile);
+        return c;
+    }();
+    return *category;
+}
+
+void BM_SearchRecordIds(benchmark::State& state, const char* text) {
+    RecordDatabase db(TheCategory().dbFile);
+    const QString search = QString::fromUtf8(text);
+    size_t found = 0;
+    for (auto _ : state)
+        found = db.SearchRecordIds(search).size();
+    state.counters["records"] = static_cast<double>(found);
+}
+
+// The same statement with SQLite's own LIKE (ASCII case folding only).
+void BM_BuiltinAsciiLike(benchmark::State& state, const char* text) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(TheCategory().dbFile).constData(), &db, SQLITE_OPEN_READWRITE,
+                    nullptr);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db,
+                       "select distinct recordid from s not indexed "
+                       "where columnid<>10000 and s like ?",
+                       -1, &query, nullptr);
+    const QByteArray pattern = QByteArray("%") + text + '%';
+    size_t found = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(query, 1, pattern.constData(), static_cast<int>(pattern.size()),
+                          SQLITE_TRANSIENT);
+        QList<int> ids;
+        while (sqlite3_step(query) == SQLITE_ROW)
+            ids.append(sqlite3_column_int(query, 0));
+        sqlite3_reset(query);
+        found = ids.size();
+    }
+    state.counters["records"] = static_cast<double>(found);
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+}
+
+void BM_ReadRecordGroups100(benchmark::State& state) {
+    RecordDatabase db(TheCategory().dbFile);
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i)
+            benchmark::DoNotOptimize(db.ReadRecordGroups((i * 97 % Records) * 40));
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+
+void BM_WriteRecord(benchmark::State& state) {
+    RecordDatabase db(TheCategory().writeFile);
+    QStringList texts;
+    for (int n = 1; n <= Columns; ++n)
+        texts.append(QStringLiteral("Wert %1 für Spalte").arg(n));
+    for (auto _ : state)
+        db.WriteRecord(WriteMode::New, 0, texts, QString(), QString());
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_SearchRecordIds, rare, Rare)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuiltinAsciiLike, rare, Rare)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchRecordIds, common, Common)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuiltinAsciiLike, common, Common)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRecordGroups100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteRecord)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,325 @@
+#include "RecordDatabase.h"
+
+#include "TableFolders.h"
+#include "UnicodeLike.h"
+#include "store/AppError.h"
+#include "store/WholeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <sqlite3.h>
+
+namespace {
+
+const int SlotCount = 40;
+const int PictureColumn = 10000; // columnid and seq of the picture row
+const int BusyTimeoutMs = 5000;
+
+// The index only speeds up finding a record's rows; no statement names it.
+const char* const Schema =
+    "create table s ("
+    "s text constraint \"a value has at most 255 characters\" check (length(s) <= 255), "
+    "columnid integer, seq integer, recordid integer, "
+    "ID integer primary key autoincrement);"
+    "create index s_record on s (recordid, seq)";
+
+[[noreturn]] void Fail(sqlite3* db) {
+    throw AppError(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+void Exec(sqlite3* db, const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail(db);
+}
+
+// A prepared statement; every value goes in as a bound parameter.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+            Fail(db);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void Bind(int index, int value) { sqlite3_bind_int(stmt_, index, value); }
+    void Bind(int index, const QString& value) {
+        const QByteArray utf8 = value.toUtf8();
+        sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()),
+                          SQLITE_TRANSIENT);
+    }
+    // Steps to the next row; false at the end.
+    bool Next() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            Fail(db_);
+        return false;
+    }
+    void Run() {
+        Next();
+        sqlite3_reset(stmt_);
+    }
+    int Int(int column) const { return sqlite3_column_int(stmt_, column); }
+    QString Text(int column) const {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column));
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Takes the write lock at once (so a new id cannot be taken twice) and rolls back unless
+// committed.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db) : db_(db) { Exec(db, "begin immediate"); }
+    ~Transaction() {
+        if (!committed_)
+            sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit() {
+        Exec(db_, "commit");
+        committed_ = true;
+    }
+
+private:
+    sqlite3* db_;
+    bool committed_ = false;
+};
+
+QString SlotText(const QStringList& texts, int slot) {
+    const QString text = texts.value(slot - 1);
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
+
+// The extension of a file name, from its last "." on; empty when it has none.
+QString ExtensionOf(const QString& path) {
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+QString NewPictureStem() {
+    return QUuid::createUuid().toString(QUuid::Id128).toUpper();
+}
+
+// Where a record's picture goes and what becomes of the files around it.
+struct PicturePlacement {
+    QString name;         // the picture row's value; empty: slot 40 stays a value row
+    QString createdFile;  // a new file of this write, removed again when the write fails
+    QString obsoleteFile; // the record's former picture, removed after the commit
+};
+
+PicturePlacement PlacePicture(WriteMode mode, const QString& source, const QString& stored) {
+    PicturePlacement placement;
+    if (source.isEmpty() || !QFileInfo(source).isFile())
+        return placement;
+
+    const QString storedPath = PicturePath(stored);
+    QString stem;
+    if (stored.size() >= 2 && mode != WriteMode::Copy && !storedPath.isEmpty()) {
+        stem = stored.left(stored.indexOf(QLatin1Char('.')));
+        if (storedPath != source)
+            placement.obsoleteFile = storedPath;
+    }
+    if (stem.isEmpty())
+        stem = NewPictureStem();
+    QString name = stem + ExtensionOf(source);
+    if (!IsPlainFileName(name))
+        name = stem;
+    const QString target = PictureDir() + name;
+    if (placement.obsoleteFile == target)
+        placement.obsoleteFile.clear(); // replaced by the copy below, not deleted
+    if (mode != WriteMode::Copy && target == source) {
+        placement.name = name; // already in place
+        return placement;
+    }
+    QDir().mkpath(PictureDir());
+    const bool existed = QFileInfo::exists(target);
+    if (CopyFileReplacing(source, target)) {
+        placement.name = name;
+        if (!existed)
+            placement.createdFile = target;
+    }
+    return placement;
+}
+
+} // namespace
+
+RecordDatabase::RecordDatabase(const QString& fileName) : fileName_(fileName) {}
+
+RecordDatabase::~RecordDatabase() {
+    Disconnect();
+}
+
+void RecordDatabase::SetFileName(const QString& fileName) {
+    Disconnect();
+    fileName_ = fileName;
+}
+
+void RecordDatabase::Connect() {
+    if (db_)
+        return;
+    sqlite3* db = nullptr;
+    // Without SQLITE_OPEN_CREATE: a missing database is an error, never a new empty one.
+    const int rc = fileName_.isEmpty() ? SQLITE_CANTOPEN
+                                       : sqlite3_open_v2(QFile::encodeName(fileName_).constData(),
+                                                         &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        ThrowCannotOpen(fileName_, reason);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    if (!RegisterUnicodeLike(db)) {
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        ThrowCannotOpen(fileName_, reason);
+    }
+    db_ = db;
+}
+
+void RecordDatabase::Disconnect() {
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+sqlite3* RecordDatabase::Handle() {
+    Connect();
+    return db_;
+}
+
+QList<int> RecordDatabase::SearchRecordIds(const QString& text) {
+    // Every row is looked at anyway: in storing order, not through the record index.
+    Statement query(Handle(), "select distinct recordid from s not indexed "
+                              "where columnid<>10000 and s like ?");
+    query.Bind(1, QLatin1Char('%') + text + QLatin1Char('%'));
+    QList<int> ids;
+    while (query.Next())
+        ids.append(query.Int(0));
+    return ids;
+}
+
+RecordGroups RecordDatabase::ReadRecordGroups(int id) {
+    // Rows of one slot keep the order they were stored in.
+    Statement query(Handle(), "select columnid, s from s where recordid=? order by seq, ID");
+    query.Bind(1, id);
+    RecordGroups record;
+    bool open = false;
+    int column = 0;
+    QString value;
+    const auto close = [&] {
+        if (!open)
+            return;
+        if (column == PictureColumn)
+            record.pictureName = value;
+        else
+            record.values.append(value);
+    };
+    while (query.Next()) {
+        if (open && query.Int(0) == column) {
+            value += QLatin1String("\n\r") + query.Text(1);
+            continue;
+        }
+        close();
+        open = true;
+        column = query.Int(0);
+        value = query.Text(1);
+    }
+    close();
+    return record;
+}
+
+int RecordDatabase::NextRecordId() {
+    Statement query(Handle(), "select max(id) from s");
+    return query.Next() ? query.Int(0) : 0; // an empty table gives NULL, read as 0
+}
+
+int RecordDatabase::WriteRecord(WriteMode mode, int id, const QStringList& texts,
+                                const QString& pictureSource, const QString& storedPictureName) {
+    sqlite3* db = Handle();
+    Transaction transaction(db);
+    if (mode == WriteMode::Edit) {
+        Statement remove(db, "delete from s where recordid=?");
+        remove.Bind(1, id);
+        remove.Run();
+    } else {
+        id = NextRecordId();
+    }
+
+    Statement insert(db, "insert into s (s, columnid, seq, recordid) values (?, ?, ?, ?)");
+    const auto insertRow = [&](const QString& s, int column, int seq) {
+        insert.Bind(1, s);
+        insert.Bind(2, column);
+        insert.Bind(3, seq);
+        insert.Bind(4, id);
+        insert.Run();
+    };
+    for (int slot = 1; slot < SlotCount; ++slot)
+        insertRow(SlotText(texts, slot), slot, slot - 1);
+
+    // The picture file is in place before any row names it; the old one goes after the commit.
+    const PicturePlacement picture = PlacePicture(mode, pictureSource, storedPictureName);
+    try {
+        if (picture.name.isEmpty())
+            insertRow(SlotText(texts, SlotCount), SlotCount, SlotCount - 1);
+        else
+            insertRow(picture.name, PictureColumn, PictureColumn);
+        transaction.Commit();
+    } catch (...) {
+        if (!picture.createdFile.isEmpty())
+            QFile::remove(picture.createdFile);
+        throw;
+    }
+    if (!picture.obsoleteFile.isEmpty())
+        QFile::remove(picture.obsoleteFile);
+    return id;
+}
+
+void RecordDatabase::DeleteRecord(int id) {
+    sqlite3* db = Handle();
+    Transaction transaction(db);
+    QString pictureName;
+    {
+        Statement query(db, "select s from s where columnid=10000 and recordid=? order by ID");
+        query.Bind(1, id);
+        if (query.Next())
+            pictureName = query.Text(0);
+    }
+    Statement remove(db, "delete from s where recordid=?");
+    remove.Bind(1, id);
+    remove.Run();
+    transaction.Commit();
+
+    const QString picture = PicturePath(pictureName);
+    if (!picture.isEmpty())
+        QFile::remove(picture);
+}
+
+void CreateRecordDatabase(const QString& fileName) {
+    if (QFileInfo::exists(fileName))
+        ThrowCannotCreate(fileName, QStringLiteral("The file exists."));
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    try {
+        if (rc != SQLITE_OK)
+            ThrowCannotCreate(fileName, QString::fromUtf8(sqlite3_errstr(rc)));
+        Exec(db, Schema);
+    } catch (...) {
+        sqlite3_close(db);
+        QFile::remove(fileName);
+        throw;
+    }
+    sqlite3_close(db);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// Small helpers the store's tests, fuzzer and benchmark share.
+
+#include "store/AppError.h"
+#include "store/CompressedStream.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// The message of the AppError that `action` raises; empty when it raises none.
+template <typename F> QString ErrorOf(F action) {
+    try {
+        action();
+    } catch (const AppError& error) {
+        return error.Message();
+    }
+    return {};
+}
+
+// A file's bytes, or "<missing>" when it cannot be read.
+inline QByteArray FileContent(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Writes the bytes; false when the file could not take them.
+inline bool WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// CompressStream and DecompressStream over byte arrays.
+inline QByteArray Compress(const QByteArray& data, int levelCode) {
+    QByteArray source = data;
+    QBuffer in(&source);
+    in.open(QIODevice::ReadOnly);
+    QByteArray packed;
+    QBuffer out(&packed);
+    out.open(QIODevice::WriteOnly);
+    CompressStream(in, out, levelCode);
+    return packed;
+}
+
+inline QByteArray Decompress(const QByteArray& packed) {
+    QByteArray source = packed;
+    QBuffer in(&source);
+    in.open(QIODevice::ReadOnly);
+    QByteArray data;
+    QBuffer out(&data);
+    out.open(QIODevice::WriteOnly);
+    DecompressStream(in, out);
+    return data;
+}

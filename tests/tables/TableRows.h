@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A row of table `s` as the file holds it, read on a connection of its own.
+struct TableRow {
+    QString s;
+    int columnid = 0;
+    int seq = 0;
+    int recordid = 0;
+};
+
+// Every row of the file's table `s`, by record, then slot order, then row identity.
+QList<TableRow> ReadRows(const QString& dbFile);
+// The rows of one record.
+QList<TableRow> RecordRows(const QString& dbFile, int recordid);
+// Runs SQL on a connection of its own (for rows the record editor never writes).
+void ExecSql(const QString& dbFile, const QString& sql);
+
+// Makes AppDir + "tabledata/" + name with an empty "data.db"; returns the database's path.
+QString MakeCategory(const QString& appDir, const QString& name);

@@ -14,3 +14,8 @@ struct ContentCommand {
 
 // assemble CONTENT_DIR APPDIR
 int RunAssemble(const QStringList& args);
+
+// text-read FILE: the text of a compressed text file, to stdout
+int RunTextRead(const QStringList& args);
+// text-write FILE: stdin (UTF-8) stored as a compressed text file
+int RunTextWrite(const QStringList& args);

@@ -13,6 +13,10 @@ namespace {
 const ContentCommand Commands[] = {
     {"assemble", "CONTENT_DIR APPDIR",
      "build the program folder APPDIR from the content sources in CONTENT_DIR", 2, &RunAssemble},
+    {"text-read", "FILE", "write the text held by the compressed text file FILE to stdout", 1,
+     &RunTextRead},
+    {"text-write", "FILE", "store the text on stdin (UTF-8) as the compressed text file FILE", 1,
+     &RunTextWrite},
 };
 
 void PrintHelp(FILE* to) {

@@ -1,0 +1,75 @@
+#include "RecordStream.h"
+
+#include "AppError.h"
+#include "WholeFile.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr qint64 MaxRecordSize = std::numeric_limits<std::int32_t>::max();
+
+[[noreturn]] void ThrowReadError() {
+    throw AppError(QStringLiteral("Stream read error"));
+}
+[[noreturn]] void ThrowWriteError() {
+    throw AppError(QStringLiteral("Stream write error"));
+}
+
+void WriteRecord(QIODevice& stream, const QByteArray& bytes) {
+    if (bytes.size() > MaxRecordSize)
+        ThrowWriteError();
+    char length[4];
+    qToLittleEndian<std::int32_t>(static_cast<std::int32_t>(bytes.size()), length);
+    if (stream.write(length, 4) != 4 || stream.write(bytes) != bytes.size())
+        ThrowWriteError();
+}
+
+// The record's bytes after its length field; the length is checked against what is left
+// before the bytes are read, so a damaged length never allocates.
+QByteArray ReadRecord(QIODevice& stream) {
+    char field[4];
+    if (stream.read(field, 4) != 4)
+        ThrowReadError();
+    const std::int32_t length = qFromLittleEndian<std::int32_t>(field);
+    if (length < 0 || length > stream.size() - stream.pos())
+        ThrowReadError();
+    QByteArray bytes = stream.read(length);
+    if (bytes.size() != length)
+        ThrowReadError();
+    return bytes;
+}
+
+} // namespace
+
+void WriteTextRecord(QIODevice& stream, const QString& text) {
+    WriteRecord(stream, text.toUtf8());
+}
+
+QString ReadTextRecord(QIODevice& stream) {
+    if (!(stream.pos() < stream.size() - 1))
+        return QString();
+    return QString::fromUtf8(ReadRecord(stream));
+}
+
+void WriteFileRecord(QIODevice& stream, const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        ThrowCannotOpen(fileName, file.errorString());
+    // The length field cannot describe such a file: refuse it before reading it into memory.
+    if (file.size() > MaxRecordSize)
+        throw AppError(
+            QStringLiteral("File \"%1\" is too large to store: 2 GiB or more.").arg(fileName));
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        ThrowCannotOpen(fileName, file.errorString());
+    WriteRecord(stream, content);
+}
+
+bool ReadFileRecord(QIODevice& stream, const QString& targetFileName) {
+    SaveStreamToFile(ReadRecord(stream), targetFileName);
+    return true;
+}

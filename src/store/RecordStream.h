@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+
+// The record stream: records one after another, each a 32-bit signed little-endian length
+// followed by exactly that many bytes. A text record holds the text's UTF-8 bytes (the length
+// counts bytes), a file record a file's whole content. The stream carries no count and no end
+// marker; which record is which is known from the caller's layout.
+//
+// Streams are in-memory devices with a position (a QBuffer); records are written and read at
+// that position. Failures raise AppError.
+
+// Appends a text record. A text of 2 GiB or more of UTF-8 is refused before anything is
+// written ("Stream write error", as for a device that refuses the bytes).
+void WriteTextRecord(QIODevice& stream, const QString& text);
+
+// The next text. Fewer than two bytes left means the end of the stream: the empty text,
+// position unchanged. An incomplete length field, a negative length or fewer bytes left than
+// the length says raise "Stream read error", before any memory is taken for the text.
+QString ReadTextRecord(QIODevice& stream);
+
+// Appends a file record holding the named file's whole content. "Cannot open file "%s". %s"
+// when it cannot be read; a file of 2 GiB or more is refused before anything is written.
+void WriteFileRecord(QIODevice& stream, const QString& fileName);
+
+// Reads the next file record and writes its content to `targetFileName`, replacing any file
+// of that name; returns true. A damaged record raises "Stream read error" and leaves the target
+// untouched; the target is written whole or not at all ("Cannot create file "%s". %s").
+bool ReadFileRecord(QIODevice& stream, const QString& targetFileName);

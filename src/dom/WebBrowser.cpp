@@ -32,7 +32,9 @@ QWebEnginePage* MakePage(WebBrowser* browser, std::function<bool(const QUrl&)> d
 // The address as near to what the page wrote as the engine allows: the engine escapes braces
 // and the like, which read back as written; "%25", "%2F" and "%23" stay escaped, since
 // decoding them would change what the address says.
-QString Reported(const QUrl& url) { return url.toString(QUrl::DecodeReserved); }
+QString Reported(const QUrl& url) {
+    return url.toString(QUrl::DecodeReserved);
+}
 
 } // namespace
 

@@ -19,3 +19,8 @@ int RunAssemble(const QStringList& args);
 int RunTextRead(const QStringList& args);
 // text-write FILE: stdin (UTF-8) stored as a compressed text file
 int RunTextWrite(const QStringList& args);
+
+// page-write DIR FILE: a picture page file from DIR's markup.html, style.css and pictures
+int RunPageWrite(const QStringList& args);
+// page-read FILE DIR: a picture page file's markup.html, style.css and pictures into DIR
+int RunPageRead(const QStringList& args);

@@ -17,6 +17,14 @@ const ContentCommand Commands[] = {
      &RunTextRead},
     {"text-write", "FILE", "store the text on stdin (UTF-8) as the compressed text file FILE", 1,
      &RunTextWrite},
+    {"page-write", "DIR FILE",
+     "store DIR's markup.html, style.css and the pictures beside them as the picture page file "
+     "FILE; the markup's and style's references to those pictures get the path marker",
+     2, &RunPageWrite},
+    {"page-read", "FILE DIR",
+     "unpack the picture page file FILE into DIR: markup.html and style.css as stored, and the "
+     "pictures",
+     2, &RunPageRead},
 };
 
 void PrintHelp(FILE* to) {

@@ -18,6 +18,7 @@ void CompressStream(QIODevice& source, QIODevice& dest, int levelCode);
 
 // Decompresses the source, from its beginning, and appends the result at the destination's
 // position. Damaged data (bad header, bad deflate data, wrong Adler-32) or output beyond
-// MaxDecompressedSize raise "Error". Data that simply stops early is not an error: the output
+// MaxDecompressedSize raise "Error"; the destination then holds an undefined part of the
+// output, never more than the bound. Data that simply stops early is not an error: the output
 // ends where the input ends. Bytes after the end of the zlib stream are ignored.
 void DecompressStream(QIODevice& source, QIODevice& dest);

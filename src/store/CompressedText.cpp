@@ -1,10 +1,12 @@
 #include "CompressedText.h"
 
+#include "AppError.h"
 #include "CompressedStream.h"
 #include "RecordStream.h"
 #include "WholeFile.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 
 namespace {
 
@@ -23,6 +25,10 @@ void SaveCompressedText(const QString& fileName, const QString& text) {
 }
 
 QString LoadCompressedText(const QString& fileName) {
+    // A valid file is barely larger than what it inflates to: a far larger one is damaged,
+    // and is refused before it is read into memory.
+    if (QFileInfo(fileName).size() > 2 * MaxDecompressedSize)
+        throw AppError(QStringLiteral("Error"));
     QByteArray bytes = LoadWholeFile(fileName);
     QBuffer packed(&bytes);
     packed.open(QIODevice::ReadOnly);

@@ -10,6 +10,6 @@
 void SaveCompressedText(const QString& fileName, const QString& text);
 
 // The text held by the file. "Cannot open file "%s". %s", "Error" for damaged compressed
-// data, "Stream read error" for an incomplete record; content shorter than two bytes is the
-// empty text.
+// data (or a file too large to hold one), "Stream read error" for an incomplete record;
+// content shorter than two bytes is the empty text.
 QString LoadCompressedText(const QString& fileName);

@@ -4,7 +4,7 @@
 
 #include <QEventLoop>
 #include <QFile>
-#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
 
@@ -21,13 +21,6 @@ QString BridgeScript() {
     return script;
 }
 
-// JSON is also a script literal, so texts reach the page as data, never as code.
-QString Literal(const QJsonValue& value) {
-    const QJsonArray wrapped{value};
-    const QByteArray json = QJsonDocument(wrapped).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(json.mid(1, json.size() - 2));
-}
-
 QString Fail(const QJsonObject& answer) {
     return answer.value(QLatin1String("e")).toString();
 }
@@ -36,38 +29,41 @@ QString Fail(const QJsonObject& answer) {
 
 Bridge::Bridge(std::shared_ptr<Channel> channel) : channel_(std::move(channel)) {}
 
-QJsonValue Bridge::Read(const QJsonObject& op) {
-    QJsonArray ops = queued_;
-    queued_ = QJsonArray();
-    ops.append(op);
-    return Send(ops);
+QJsonValue Bridge::Read(const Op& op) {
+    if (!queued_.isEmpty())
+        queued_ += QLatin1Char(',');
+    queued_ += op.Text();
+    return Send();
 }
 
-void Bridge::Write(const QJsonObject& op) {
-    if (batchDepth_ > 0)
-        queued_.append(op);
-    else
+void Bridge::Write(const Op& op) {
+    if (batchDepth_ == 0) {
         Read(op);
+        return;
+    }
+    if (!queued_.isEmpty())
+        queued_ += QLatin1Char(',');
+    queued_ += op.Text();
 }
 
 void Bridge::Flush() {
-    if (queued_.isEmpty())
-        return;
-    const QJsonArray ops = queued_;
-    queued_ = QJsonArray();
-    Send(ops);
+    if (!queued_.isEmpty())
+        Send();
 }
 
-QJsonValue Bridge::Send(const QJsonArray& ops) {
-    QJsonArray released;
-    for (const qint64 id : released_)
-        released.append(id);
+QJsonValue Bridge::Send() {
+    QString message = QStringLiteral("[") + QString::number(nextId_) + QStringLiteral(",[");
+    for (std::size_t i = 0; i < released_.size(); ++i) {
+        if (i > 0)
+            message += QLatin1Char(',');
+        message += QString::number(released_[i]);
+    }
     released_.clear();
-    const QJsonObject message{{QLatin1String("n"), nextId_},
-                              {QLatin1String("rel"), released},
-                              {QLatin1String("ops"), ops}};
-    const QString call =
-        QStringLiteral("stelvaroBridge.run(") + Literal(message) + QStringLiteral(")");
+    message += QStringLiteral("],[") + queued_ + QStringLiteral("]]");
+    queued_.clear();
+    QString call = QStringLiteral("stelvaroBridge.run(");
+    AppendJson(call, message);
+    call += QLatin1Char(')');
 
     // A new document has no bridge yet: the first message to it carries the script along.
     Reply reply = Evaluate(World::Bridge, QStringLiteral("globalThis.stelvaroBridge ? ") + call +
@@ -89,7 +85,7 @@ QJsonValue Bridge::CallPage(const QString& name, const QJsonArray& args) {
     Flush();
     // Runs in the page's world, where its scripts may have replaced anything; the answer is
     // converted by the engine, not by the page's JSON.
-    const QString script =
+    QString script =
         QStringLiteral("(function (name, args) {"
                        " try {"
                        "  var f = window[name];"
@@ -101,8 +97,11 @@ QJsonValue Bridge::CallPage(const QString& name, const QJsonArray& args) {
                        "   : t === 'string' || t === 'number' || t === 'boolean' ? v : String(v)};"
                        " } catch (e) { return {ok: false, e: String(e && e.message !== undefined ? "
                        "e.message : e)}; }"
-                       "})(") +
-        Literal(name) + QStringLiteral(", ") + Literal(args) + QStringLiteral(")");
+                       "})(");
+    AppendJson(script, name);
+    script += QLatin1Char(',');
+    AppendJson(script, QJsonValue(args));
+    script += QLatin1Char(')');
     const Reply reply = Evaluate(World::Page, script);
     if (!reply.ok)
         throw AutomationError(reply.error);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Channel.h"
+#include "ScriptText.h"
 
 #include <QJsonArray>
-#include <QJsonObject>
 #include <memory>
 #include <vector>
 
@@ -21,9 +21,9 @@ public:
     qint64 Reserve() { return nextId_++; }
 
     // Runs queued ops and `op`, and returns the value of `op`.
-    QJsonValue Read(const QJsonObject& op);
+    QJsonValue Read(const Op& op);
     // Runs `op` now, or queues it while a batch is open (so it goes with the next message).
-    void Write(const QJsonObject& op);
+    void Write(const Op& op);
     // Sends whatever a batch has queued.
     void Flush();
 
@@ -36,17 +36,18 @@ public:
     void OpenBatch() { ++batchDepth_; }
     void CloseBatch() { --batchDepth_; }
     bool InBatch() const { return batchDepth_ > 0; }
-    void DropQueued() { queued_ = QJsonArray(); }
+    void DropQueued() { queued_.clear(); }
 
     int timeoutMs = 10000;
 
 private:
-    QJsonValue Send(const QJsonArray& ops);
+    // Sends the queued ops (a JSON array's elements, without the brackets).
+    QJsonValue Send();
     Reply Evaluate(World world, const QString& script);
 
     std::shared_ptr<Channel> channel_;
     qint64 nextId_ = 1;
-    QJsonArray queued_;
+    QString queued_;
     std::vector<qint64> released_;
     int batchDepth_ = 0;
 };

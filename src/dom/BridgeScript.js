@@ -2,7 +2,8 @@
 // page's scripts do to their globals (document.getElementById, JSON, prototypes) reaches it;
 // only the DOM itself is shared.
 //
-// A message is {n: next free handle id, rel: [released ids], ops: [{o: name, ...}, ...]}.
+// A message is run(text) with the JSON text [next free handle id, [released ids],
+// [[op name, arguments...], ...]]: data, parsed by this world's own JSON.
 // Ops run in order; the value of the last one is the answer. The answer is
 // {ok: true, v: value, n: next free id} or {ok: false, e: message, n: next free id}.
 // Elements, rows, cells and ranges live here under ids the program chose (r) or that were
@@ -54,10 +55,10 @@ globalThis.stelvaroBridge = globalThis.stelvaroBridge || (() => {
     const byId = (id) => document.getElementById(id) || firstWith('[id]', 'id', id) ||
                          document.getElementsByName(id)[0] || firstWith('[name]', 'name', id) ||
                          null;
-    const collection = (a) => {
-        const c = get(a.h)[a.c];
+    const collection = (h, name) => {
+        const c = get(h)[name];
         if (!c)
-            fail('The element has no ' + a.c + ' (it is a ' + get(a.h).tagName + ')');
+            fail('The element has no ' + name + ' (it is a ' + get(h).tagName + ')');
         return c;
     };
     const field = (form, name) => {
@@ -98,42 +99,43 @@ globalThis.stelvaroBridge = globalThis.stelvaroBridge || (() => {
         }
     };
 
+    // Each op gets the arguments that follow its name; r is the id its element is kept under.
     const ops = Object.assign(Object.create(null), {
-        byId: (a) => keep(a.r, byId(a.id), 'No element with the id or name "' + a.id + '"'),
-        body: (a) => keep(a.r, document.body, 'The document has no body'),
-        tags: (a) => keepAll(document.getElementsByTagName(a.name)),
+        byId: (id, r) => keep(r, byId(id), 'No element with the id or name "' + id + '"'),
+        body: (r) => keep(r, document.body, 'The document has no body'),
+        tags: (name) => keepAll(document.getElementsByTagName(name)),
         images: () => keepAll(document.images),
-        doc: (a) => plain(document[a.p]),
-        get: (a) => plain(get(a.h)[a.p]),
-        set: (a) => {
-            get(a.h)[a.p] = a.v;
+        doc: (p) => plain(document[p]),
+        get: (h, p) => plain(get(h)[p]),
+        set: (h, p, v) => {
+            get(h)[p] = v;
         },
-        sget: (a) => plain(get(a.h).style[a.p]),
-        sset: (a) => {
-            get(a.h).style[a.p] = a.v;
+        sget: (h, p) => plain(get(h).style[p]),
+        sset: (h, p, v) => {
+            get(h).style[p] = v;
         },
-        aget: (a) => plain(get(a.h).getAttribute(a.n)),
-        aset: (a) => get(a.h).setAttribute(a.n, a.v),
-        parent: (a) => keep(a.r, get(a.h).parentElement, 'The element has no parent element'),
-        count: (a) => collection(a).length,
-        item: (a) => keep(a.r, collection(a).item(a.i), 'There is no item ' + a.i + ' in the ' + a.c),
-        insertRow: (a) => keep(a.r, get(a.h).insertRow(a.i), 'No row was inserted'),
-        deleteRow: (a) => get(a.h).deleteRow(a.i),
-        insertCell: (a) => keep(a.r, get(a.h).insertCell(a.i), 'No cell was inserted'),
-        deleteCell: (a) => get(a.h).deleteCell(a.i),
-        field: (a) => keep(a.r, field(a.form, a.name),
-                           'No field "' + a.name + '" in the form "' + a.form + '"'),
-        exec: (a) => document.execCommand(a.c, a.ui, a.v),
-        range: (a) => keep(a.r, selectionRange(), 'The document has no selection'),
-        rangeParent: (a) => {
-            let n = get(a.h).commonAncestorContainer;
+        aget: (h, n) => plain(get(h).getAttribute(n)),
+        aset: (h, n, v) => get(h).setAttribute(n, v),
+        parent: (h, r) => keep(r, get(h).parentElement, 'The element has no parent element'),
+        count: (h, c) => collection(h, c).length,
+        item: (h, c, i, r) => keep(r, collection(h, c).item(i), 'There is no item ' + i + ' in the ' + c),
+        insertRow: (h, i, r) => keep(r, get(h).insertRow(i), 'No row was inserted'),
+        deleteRow: (h, i) => get(h).deleteRow(i),
+        insertCell: (h, i, r) => keep(r, get(h).insertCell(i), 'No cell was inserted'),
+        deleteCell: (h, i) => get(h).deleteCell(i),
+        field: (form, name, r) =>
+            keep(r, field(form, name), 'No field "' + name + '" in the form "' + form + '"'),
+        exec: (c, ui, v) => document.execCommand(c, ui, v),
+        range: (r) => keep(r, selectionRange(), 'The document has no selection'),
+        rangeParent: (h, r) => {
+            let n = get(h).commonAncestorContainer;
             if (n.nodeType !== Node.ELEMENT_NODE)
                 n = n.parentElement;
-            keep(a.r, n, 'The range lies in no element');
+            keep(r, n, 'The range lies in no element');
         },
-        paste: (a) => paste(get(a.h), a.html),
+        paste: (h, html) => paste(get(h), html),
         focus: () => window.focus(),
-        scroll: (a) => window.scrollTo(a.x, a.y),
+        scroll: (x, y) => window.scrollTo(x, y),
         // The page's scroll measures live on the scrolling element (the body only in quirks
         // mode); the visible area is the window's.
         measures: () => {
@@ -144,22 +146,23 @@ globalThis.stelvaroBridge = globalThis.stelvaroBridge || (() => {
                 offsetWidth: window.innerWidth, offsetHeight: window.innerHeight
             };
         },
-        canonical: (a) => parse(a.html).innerHTML,
+        canonical: (html) => parse(html).innerHTML,
     });
 
     const message = (e) => (e && e.message !== undefined) ? String(e.message) : String(e);
     return {
-        run(m) {
-            next = m.n;
-            for (const id of m.rel)
+        run(text) {
+            const [first, released, list] = JSON.parse(text);
+            next = first;
+            for (const id of released)
                 handles.delete(id);
             try {
                 let v = null;
-                for (const op of m.ops) {
-                    const f = ops[op.o];
+                for (const op of list) {
+                    const f = ops[op[0]];
                     if (!f)
-                        fail('Unknown operation ' + op.o);
-                    v = f(op);
+                        fail('Unknown operation ' + op[0]);
+                    v = f(op[1], op[2], op[3], op[4]);
                 }
                 return {ok: true, v: v === undefined ? null : v, n: next};
             } catch (e) {

@@ -1,6 +1,8 @@
 #include "Document.h"
 #include "Bridge.h"
 
+#include "ScriptText.h"
+
 #include <QJsonObject>
 
 namespace dom {
@@ -20,30 +22,17 @@ private:
     std::shared_ptr<Bridge> bridge_;
 };
 
-namespace {
-
-QJsonObject Op(const char* name, std::initializer_list<QPair<QString, QJsonValue>> args = {}) {
-    QJsonObject op(args);
-    op.insert(QStringLiteral("o"), QLatin1String(name));
-    return op;
-}
-
-} // namespace
-
 // Element
 
 Element::Element(std::shared_ptr<Bridge> bridge, qint64 id)
     : bridge_(bridge), handle_(std::make_shared<const Handle>(std::move(bridge), id)) {}
 
 QJsonValue Element::Get(const QString& property) const {
-    return bridge_->Read(
-        Op("get", {{QStringLiteral("h"), handle_->id}, {QStringLiteral("p"), property}}));
+    return bridge_->Read(Op("get") << handle_->id << property);
 }
 
 void Element::Set(const QString& property, const QJsonValue& value) const {
-    bridge_->Write(Op("set", {{QStringLiteral("h"), handle_->id},
-                              {QStringLiteral("p"), property},
-                              {QStringLiteral("v"), value}}));
+    bridge_->Write(Op("set") << handle_->id << property << value);
 }
 
 QString Element::InnerHtml() const {
@@ -85,90 +74,67 @@ void Element::SetProperty(const QString& name, const QJsonValue& value) const {
 }
 
 QString Element::GetAttribute(const QString& name) const {
-    return bridge_
-        ->Read(Op("aget", {{QStringLiteral("h"), handle_->id}, {QStringLiteral("n"), name}}))
-        .toString();
+    return bridge_->Read(Op("aget") << handle_->id << name).toString();
 }
 
 void Element::SetAttribute(const QString& name, const QString& value) const {
-    bridge_->Write(Op("aset", {{QStringLiteral("h"), handle_->id},
-                               {QStringLiteral("n"), name},
-                               {QStringLiteral("v"), value}}));
+    bridge_->Write(Op("aset") << handle_->id << name << value);
 }
 
 QString Element::Style(const QString& property) const {
-    return bridge_
-        ->Read(Op("sget", {{QStringLiteral("h"), handle_->id}, {QStringLiteral("p"), property}}))
-        .toString();
+    return bridge_->Read(Op("sget") << handle_->id << property).toString();
 }
 
 void Element::SetStyle(const QString& property, const QString& value) const {
-    bridge_->Write(Op("sset", {{QStringLiteral("h"), handle_->id},
-                               {QStringLiteral("p"), property},
-                               {QStringLiteral("v"), value}}));
+    bridge_->Write(Op("sset") << handle_->id << property << value);
 }
 
 Element Element::ParentElement() const {
     const qint64 id = bridge_->Reserve();
-    bridge_->Write(Op("parent", {{QStringLiteral("h"), handle_->id}, {QStringLiteral("r"), id}}));
+    bridge_->Write(Op("parent") << handle_->id << id);
     return Element(bridge_, id);
 }
 
 Element Element::Child(const QString& collection, int index) const {
     const qint64 id = bridge_->Reserve();
-    bridge_->Write(Op("item", {{QStringLiteral("h"), handle_->id},
-                               {QStringLiteral("c"), collection},
-                               {QStringLiteral("i"), index},
-                               {QStringLiteral("r"), id}}));
+    bridge_->Write(Op("item") << handle_->id << collection << index << id);
     return Element(bridge_, id);
 }
 
-Element Element::Made(const QString& op, int index) const {
+Element Element::Made(const char* op, int index) const {
     const qint64 id = bridge_->Reserve();
-    QJsonObject message{{QStringLiteral("h"), handle_->id},
-                        {QStringLiteral("i"), index},
-                        {QStringLiteral("r"), id}};
-    message.insert(QStringLiteral("o"), op);
-    bridge_->Write(message);
+    bridge_->Write(Op(op) << handle_->id << index << id);
     return Element(bridge_, id);
 }
 
 int Element::RowCount() const {
-    return bridge_
-        ->Read(Op("count", {{QStringLiteral("h"), handle_->id},
-                            {QStringLiteral("c"), QStringLiteral("rows")}}))
-        .toInt();
+    return bridge_->Read(Op("count") << handle_->id << QStringLiteral("rows")).toInt();
 }
 
 Element Element::Row(int index) const {
     return Child(QStringLiteral("rows"), index);
 }
 Element Element::InsertRow(int index) const {
-    return Made(QStringLiteral("insertRow"), index);
+    return Made("insertRow", index);
 }
 
 void Element::DeleteRow(int index) const {
-    bridge_->Write(
-        Op("deleteRow", {{QStringLiteral("h"), handle_->id}, {QStringLiteral("i"), index}}));
+    bridge_->Write(Op("deleteRow") << handle_->id << index);
 }
 
 int Element::CellCount() const {
-    return bridge_
-        ->Read(Op("count", {{QStringLiteral("h"), handle_->id},
-                            {QStringLiteral("c"), QStringLiteral("cells")}}))
-        .toInt();
+    return bridge_->Read(Op("count") << handle_->id << QStringLiteral("cells")).toInt();
 }
 
 Element Element::Cell(int index) const {
     return Child(QStringLiteral("cells"), index);
 }
 Element Element::InsertCell(int index) const {
-    return Made(QStringLiteral("insertCell"), index);
+    return Made("insertCell", index);
 }
 
 void Element::DeleteCell(int index) const {
-    bridge_->Write(
-        Op("deleteCell", {{QStringLiteral("h"), handle_->id}, {QStringLiteral("i"), index}}));
+    bridge_->Write(Op("deleteCell") << handle_->id << index);
 }
 
 // TextRange
@@ -178,14 +144,12 @@ TextRange::TextRange(std::shared_ptr<Bridge> bridge, qint64 id)
 
 Element TextRange::ParentElement() const {
     const qint64 id = bridge_->Reserve();
-    bridge_->Write(
-        Op("rangeParent", {{QStringLiteral("h"), handle_->id}, {QStringLiteral("r"), id}}));
+    bridge_->Write(Op("rangeParent") << handle_->id << id);
     return Element(bridge_, id);
 }
 
 void TextRange::PasteHtml(const QString& html) const {
-    bridge_->Write(
-        Op("paste", {{QStringLiteral("h"), handle_->id}, {QStringLiteral("html"), html}}));
+    bridge_->Write(Op("paste") << handle_->id << html);
 }
 
 // Document
@@ -193,15 +157,13 @@ void TextRange::PasteHtml(const QString& html) const {
 Document::Document(std::shared_ptr<Channel> channel)
     : bridge_(std::make_shared<Bridge>(std::move(channel))) {}
 
-Element Document::Found(const QJsonObject& op) const {
+Element Document::Found(Op op) const {
     const qint64 id = bridge_->Reserve();
-    QJsonObject withId = op;
-    withId.insert(QStringLiteral("r"), id);
-    bridge_->Write(withId);
+    bridge_->Write(op << id);
     return Element(bridge_, id);
 }
 
-std::vector<Element> Document::Collected(const QJsonObject& op) const {
+std::vector<Element> Document::Collected(const Op& op) const {
     std::vector<Element> elements;
     const QJsonArray ids = bridge_->Read(op).toArray();
     elements.reserve(ids.size());
@@ -211,7 +173,7 @@ std::vector<Element> Document::Collected(const QJsonObject& op) const {
 }
 
 Element Document::GetElementById(const QString& id) const {
-    return Found(Op("byId", {{QStringLiteral("id"), id}}));
+    return Found(std::move(Op("byId") << id));
 }
 
 Element Document::Body() const {
@@ -219,7 +181,7 @@ Element Document::Body() const {
 }
 
 std::vector<Element> Document::Tags(const QString& tagName) const {
-    return Collected(Op("tags", {{QStringLiteral("name"), tagName}}));
+    return Collected(Op("tags") << tagName);
 }
 
 std::vector<Element> Document::Images() const {
@@ -227,7 +189,7 @@ std::vector<Element> Document::Images() const {
 }
 
 QString Document::DocumentText(const char* property) const {
-    return bridge_->Read(Op("doc", {{QStringLiteral("p"), QLatin1String(property)}})).toString();
+    return bridge_->Read(Op("doc") << QString::fromLatin1(property)).toString();
 }
 
 QString Document::Title() const {
@@ -241,7 +203,7 @@ QString Document::Url() const {
 }
 
 Element Document::FormField(const QString& form, const QString& field) const {
-    return Found(Op("field", {{QStringLiteral("form"), form}, {QStringLiteral("name"), field}}));
+    return Found(std::move(Op("field") << form << field));
 }
 
 QJsonValue Document::CallFunction(const QString& name, const QJsonArray& args) const {
@@ -249,16 +211,12 @@ QJsonValue Document::CallFunction(const QString& name, const QJsonArray& args) c
 }
 
 bool Document::ExecCommand(const QString& command, bool showUi, const QString& value) const {
-    return bridge_
-        ->Read(Op("exec", {{QStringLiteral("c"), command},
-                           {QStringLiteral("ui"), showUi},
-                           {QStringLiteral("v"), value}}))
-        .toBool();
+    return bridge_->Read(Op("exec") << command << showUi << value).toBool();
 }
 
 TextRange Document::SelectionRange() const {
     const qint64 id = bridge_->Reserve();
-    bridge_->Write(Op("range", {{QStringLiteral("r"), id}}));
+    bridge_->Write(Op("range") << id);
     return TextRange(bridge_, id);
 }
 
@@ -267,7 +225,7 @@ void Document::Focus() const {
 }
 
 void Document::ScrollTo(int x, int y) const {
-    bridge_->Write(Op("scroll", {{QStringLiteral("x"), x}, {QStringLiteral("y"), y}}));
+    bridge_->Write(Op("scroll") << x << y);
 }
 
 PageMeasures Document::Measures() const {
@@ -280,7 +238,7 @@ PageMeasures Document::Measures() const {
 }
 
 QString Document::CanonicalMarkup(const QString& html) const {
-    return bridge_->Read(Op("canonical", {{QStringLiteral("html"), html}})).toString();
+    return bridge_->Read(Op("canonical") << html).toString();
 }
 
 void Document::SetTimeout(int milliseconds) {

@@ -11,6 +11,7 @@ namespace dom {
 class Bridge;
 class Channel;
 class Handle;
+class Op;
 
 // An element of a live page (also a table row or cell), reached through the document bridge.
 // Copies share the element; the page forgets it when the last copy is gone. Every read waits
@@ -65,7 +66,7 @@ private:
     QJsonValue Get(const QString& property) const;
     void Set(const QString& property, const QJsonValue& value) const;
     Element Child(const QString& collection, int index) const;
-    Element Made(const QString& op, int index) const;
+    Element Made(const char* op, int index) const;
 
     std::shared_ptr<Bridge> bridge_;
     std::shared_ptr<const Handle> handle_;
@@ -135,8 +136,8 @@ public:
 private:
     friend class Batch;
     QString DocumentText(const char* property) const;
-    Element Found(const QJsonObject& op) const;
-    std::vector<Element> Collected(const QJsonObject& op) const;
+    Element Found(Op op) const;
+    std::vector<Element> Collected(const Op& op) const;
 
     std::shared_ptr<Bridge> bridge_;
 };

@@ -29,6 +29,13 @@ QWebEnginePage* MakePage(WebBrowser* browser, std::function<bool(const QUrl&)> d
     return page;
 }
 
+// The address as near to what the page wrote as the engine allows: the engine escapes braces
+// and the like, which read back as written; "%25", "%2F" and "%23" stay escaped, since
+// decoding them would change what the address says.
+QString Reported(const QUrl& url) {
+    return url.toString(QUrl::DecodeReserved);
+}
+
 } // namespace
 
 WebBrowser::WebBrowser(QWidget* parent)
@@ -37,7 +44,7 @@ WebBrowser::WebBrowser(QWidget* parent)
     connect(page(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (!ok)
             return;
-        const QString url = page()->url().toString();
+        const QString url = Reported(page()->url());
         RunWhenIdle(this, [this, url] {
             if (OnDocumentComplete)
                 OnDocumentComplete(url);
@@ -57,7 +64,7 @@ bool WebBrowser::BeforeNavigate(const QUrl& url) {
     try {
         // The engine waits for this answer: no page call may start from here.
         const NoCallScope noCalls;
-        decision = OnBeforeNavigate(url.toString());
+        decision = OnBeforeNavigate(Reported(url));
     } catch (...) {
         // Nothing may be thrown through the engine: the failure is raised again from the event
         // loop, where the general error report takes it, and the page stays as it is.

@@ -26,7 +26,10 @@ public:
     void Navigate(const QString& target);
 
     // Called before every navigation of the page or its frames, including those Navigate
-    // starts, with the address as the engine reports it. No page call may be made inside.
+    // starts (but not for "about:blank", which the engine does not report), with the address
+    // as the engine normalised it ("http:/r/save" reads "http://r/save", a bare host gains a
+    // "/", the scheme and host are lower-cased) and with braces, blanks and non-ASCII letters
+    // unescaped. No page call may be made inside.
     std::function<Decision(const QString& url)> OnBeforeNavigate;
     // Called (from the event loop) when a document has finished loading, with its address.
     std::function<void(const QString& url)> OnDocumentComplete;

@@ -21,7 +21,7 @@ QString FileNameOfPath(const QString& path) {
 bool IsPlainFileName(const QString& name) {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QChar(0));
+           !name.contains(QLatin1Char(':')) && !name.contains(QChar(0));
 }
 
 void WritePicturePageFile(const QString& fileName, const PicturePage& page,

@@ -19,7 +19,7 @@ QString ResolvePathMarker(const QString& text);
 QString FileNameOfPath(const QString& path);
 
 // True for a name that stays inside the folder it is joined to: not empty, not "." or "..",
-// without "/", "\" or NUL. Names read from files are refused otherwise.
+// without "/", "\", ":" or NUL. Names read from files are refused otherwise.
 bool IsPlainFileName(const QString& name);
 
 struct PicturePage {

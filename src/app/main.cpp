@@ -35,13 +35,15 @@ int main(int argc, char** argv) {
     TApplication::setApplicationDisplayName(QStringLiteral("Stelvaro"));
     TApplication::setQuitOnLastWindowClosed(false);
     AppDir = TApplication::applicationDirPath() + QLatin1Char('/');
-    platform::QuitOnTerminationSignals();
 
     // Created in this order, destroyed in the reverse one.
     auto toolbar = std::make_unique<TFormaddin>();
     toolbar->show();
     auto tray = std::make_unique<TFmainwnd>();
 
+    // Only now: a quit asked for while the windows are made (they process events once)
+    // would come before the loop it should end and be lost.
+    platform::QuitOnTerminationSignals();
     const int code = TApplication::exec();
     tray.reset();
     toolbar.reset();

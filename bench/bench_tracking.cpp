@@ -43,8 +43,7 @@ struct Fixture {
         browser = std::make_unique<BrowserProcess>(QUrl::fromLocalFile(page.fileName()).toString());
         if (!browser->Started())
             return;
-        auto connection = platform::DevToolsConnection::To(
-            platform::DevToolsEndpoint{browser->Port(), browser->BrowserPath()}, 5000);
+        auto connection = platform::DevToolsConnection::To(browser->Endpoint(), 5000);
         if (!connection)
             return;
         const QRect bounds = BrowserWindowBounds(*connection);

@@ -38,7 +38,7 @@ std::shared_ptr<DevToolsConnection> DevToolsConnection::To(const DevToolsEndpoin
     }
     DevToolsEndpoint target = endpoint;
     if (target.browserPath.isEmpty())
-        target.browserPath = AskBrowserPath(target.port, timeoutMs);
+        target.browserPath = AskBrowserPath(target, timeoutMs);
     if (target.browserPath.isEmpty())
         return nullptr;
     std::shared_ptr<DevToolsConnection> connection(new DevToolsConnection(target));
@@ -71,7 +71,7 @@ bool DevToolsConnection::IsOpen() const {
 void DevToolsConnection::Open(int timeoutMs) {
     QUrl url;
     url.setScheme(QStringLiteral("ws"));
-    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setHost(endpoint_.host);
     url.setPort(endpoint_.port);
     url.setPath(QString::fromUtf8(endpoint_.browserPath));
     socket_->open(url);

@@ -45,28 +45,28 @@ QString Switch(const QList<QByteArray>& args, const char* name) {
 
 } // namespace
 
-QList<quint16> LoopbackListeningPorts(const QByteArray& table, const QSet<quint64>& inodes) {
-    QList<quint16> ports;
+QList<DevToolsEndpoint> LoopbackListeners(const QByteArray& table, const QSet<quint64>& inodes) {
+    QList<DevToolsEndpoint> listeners;
     const QList<QByteArray> lines = table.split('\n');
     for (int i = 1; i < lines.size(); ++i) { // the first line names the columns
         const QList<QByteArray> f = lines[i].simplified().split(' ');
         // sl local_address rem_address st tx:rx tr:when retrnsmt uid timeout inode
-        if (f.size() < 10 || f[3] != "0A")
+        if (f.size() < 10 || f[3] != "0A" || !inodes.contains(f[9].toULongLong()))
             continue;
         const int colon = f[1].indexOf(':');
         const QByteArray address = f[1].left(colon);
         // Addresses are hexadecimal words in host order (little-endian here).
-        const bool loopback = address == "0100007F" ||
-                              address == "00000000000000000000000001000000" ||
-                              address == "0000000000000000FFFF00000100007F";
-        if (!loopback || !inodes.contains(f[9].toULongLong()))
-            continue;
+        QString host;
+        if (address == "0100007F" || address == "0000000000000000FFFF00000100007F")
+            host = QStringLiteral("127.0.0.1");
+        else if (address == "00000000000000000000000001000000")
+            host = QStringLiteral("::1");
         bool ok = false;
         const uint port = f[1].mid(colon + 1).toUInt(&ok, 16);
-        if (ok && port > 0 && port <= 0xFFFF && !ports.contains(static_cast<quint16>(port)))
-            ports.append(static_cast<quint16>(port));
+        if (!host.isEmpty() && ok && port > 0 && port <= 0xFFFF)
+            listeners.append(DevToolsEndpoint{host, static_cast<quint16>(port), QByteArray()});
     }
-    return ports;
+    return listeners;
 }
 
 std::optional<DevToolsEndpoint> FindDevToolsEndpoint(qint64 pid) {
@@ -78,43 +78,53 @@ std::optional<DevToolsEndpoint> FindDevToolsEndpoint(qint64 pid) {
         return std::nullopt;
 
     const QSet<quint64> inodes = SocketInodes(pid);
-    QList<quint16> ports =
-        LoopbackListeningPorts(ReadProcFile(proc + QStringLiteral("/net/tcp")), inodes);
-    for (quint16 p :
-         LoopbackListeningPorts(ReadProcFile(proc + QStringLiteral("/net/tcp6")), inodes))
-        if (!ports.contains(p))
-            ports.append(p);
-    if (ports.isEmpty())
+    const QList<DevToolsEndpoint> listeners =
+        LoopbackListeners(ReadProcFile(proc + QStringLiteral("/net/tcp")), inodes) +
+        LoopbackListeners(ReadProcFile(proc + QStringLiteral("/net/tcp6")), inodes);
+    const auto onPort = [&](quint16 port) -> std::optional<DevToolsEndpoint> {
+        for (const DevToolsEndpoint& e : listeners)
+            if (e.port == port)
+                return e;
         return std::nullopt;
+    };
 
     const QList<QByteArray> args = ReadProcFile(proc + QStringLiteral("/cmdline")).split('\0');
-    QString profile = Switch(args, "--user-data-dir");
-    if (profile.isEmpty())
-        profile = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                  QStringLiteral("/chromium");
+    QStringList profiles{Switch(args, "--user-data-dir")};
+    if (profiles.first().isEmpty()) {
+        const QString config =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        profiles = {config + QStringLiteral("/chromium"),
+                    config + QStringLiteral("/google-chrome")};
+    }
     // The file may be left over from an earlier run: it counts only when its port is one
     // the process listens on now.
-    const QList<QByteArray> active =
-        ReadProcFile(profile + QStringLiteral("/DevToolsActivePort")).split('\n');
-    if (active.size() >= 2 && ports.contains(static_cast<quint16>(active[0].toUInt())) &&
-        active[1].startsWith("/devtools/browser/"))
-        return DevToolsEndpoint{static_cast<quint16>(active[0].toUInt()), active[1].trimmed()};
-
-    const quint16 named = static_cast<quint16>(Switch(args, "--remote-debugging-port").toUInt());
-    if (named && ports.contains(named))
-        return DevToolsEndpoint{named, QByteArray()};
-    if (ports.size() == 1)
-        return DevToolsEndpoint{ports.first(), QByteArray()};
+    for (const QString& profile : profiles) {
+        const QList<QByteArray> active =
+            ReadProcFile(profile + QStringLiteral("/DevToolsActivePort")).split('\n');
+        if (active.size() < 2 || !active[1].startsWith("/devtools/browser/"))
+            continue;
+        if (auto e = onPort(static_cast<quint16>(active[0].toUInt()))) {
+            e->browserPath = active[1].trimmed();
+            return e;
+        }
+    }
+    if (const quint16 named =
+            static_cast<quint16>(Switch(args, "--remote-debugging-port").toUInt()))
+        if (auto e = onPort(named))
+            return e;
+    if (listeners.size() == 1)
+        return listeners.first();
     return std::nullopt;
 }
 
-QByteArray AskBrowserPath(quint16 port, int timeoutMs) {
+QByteArray AskBrowserPath(const DevToolsEndpoint& endpoint, int timeoutMs) {
     QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    socket.connectToHost(endpoint.host, endpoint.port);
     if (!socket.waitForConnected(timeoutMs))
         return QByteArray();
-    socket.write("GET /json/version HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
-                 "\r\nConnection: close\r\n\r\n");
+    // The server accepts only an address or "localhost" as the host.
+    socket.write("GET /json/version HTTP/1.1\r\nHost: localhost:" +
+                 QByteArray::number(endpoint.port) + "\r\nConnection: close\r\n\r\n");
     QByteArray response;
     int body = -1;
     qint64 length = -1;

@@ -86,8 +86,7 @@ private Q_SLOTS:
         QTRY_VERIFY(Stacking(c).indexOf(own) > Stacking(c).indexOf(EditorWindow));
         xcb_disconnect(c);
 
-        auto connection = platform::DevToolsConnection::To(
-            platform::DevToolsEndpoint{browser.Port(), browser.BrowserPath()}, 5000);
+        auto connection = platform::DevToolsConnection::To(browser.Endpoint(), 5000);
         QVERIFY(connection);
         auto shown =
             platform::DevToolsPage::ShownIn(connection, BrowserWindowBounds(*connection), {}, 5000);

@@ -61,8 +61,7 @@ private Q_SLOTS:
         browser_ =
             std::make_unique<BrowserProcess>(QUrl::fromLocalFile(file.fileName()).toString());
         QVERIFY2(browser_->Started(), "chromium did not start");
-        auto connection = platform::DevToolsConnection::To(
-            platform::DevToolsEndpoint{browser_->Port(), browser_->BrowserPath()}, 5000);
+        auto connection = platform::DevToolsConnection::To(browser_->Endpoint(), 5000);
         QVERIFY(connection);
         const QRect bounds = BrowserWindowBounds(*connection);
         page_ = platform::DevToolsPage::ShownIn(connection, bounds, QString(), 5000);

@@ -34,25 +34,28 @@ class TestDevTools : public QObject {
 private Q_SLOTS:
     void findsLoopbackListeners_data() {
         QTest::addColumn<QByteArray>("table");
-        QTest::addColumn<QList<quint16>>("ports");
+        QTest::addColumn<QStringList>("listeners");
         QTest::newRow("ipv4 loopback")
-            << TcpHeader + TcpLine("0100007F:2328", "0A", "11") << QList<quint16>{9000};
+            << TcpHeader + TcpLine("0100007F:2328", "0A", "11") << QStringList{"127.0.0.1 9000"};
         QTest::newRow("any address is not loopback")
-            << TcpHeader + TcpLine("00000000:2328", "0A", "11") << QList<quint16>{};
+            << TcpHeader + TcpLine("00000000:2328", "0A", "11") << QStringList{};
         QTest::newRow("connected, not listening")
-            << TcpHeader + TcpLine("0100007F:2328", "01", "11") << QList<quint16>{};
+            << TcpHeader + TcpLine("0100007F:2328", "01", "11") << QStringList{};
         QTest::newRow("another process's socket")
-            << TcpHeader + TcpLine("0100007F:2328", "0A", "99") << QList<quint16>{};
+            << TcpHeader + TcpLine("0100007F:2328", "0A", "99") << QStringList{};
         QTest::newRow("ipv6 loopback and mapped")
             << TcpHeader + TcpLine("00000000000000000000000001000000:0050", "0A", "11") +
                    TcpLine("0000000000000000FFFF00000100007F:0051", "0A", "12")
-            << QList<quint16>{80, 81};
-        QTest::newRow("header only") << TcpHeader << QList<quint16>{};
+            << QStringList{"::1 80", "127.0.0.1 81"};
+        QTest::newRow("header only") << TcpHeader << QStringList{};
     }
     void findsLoopbackListeners() {
         QFETCH(QByteArray, table);
-        QFETCH(QList<quint16>, ports);
-        QCOMPARE(LoopbackListeningPorts(table, {11, 12}), ports);
+        QFETCH(QStringList, listeners);
+        QStringList found;
+        for (const DevToolsEndpoint& e : LoopbackListeners(table, {11, 12}))
+            found << e.host + QLatin1Char(' ') + QString::number(e.port);
+        QCOMPARE(found, listeners);
     }
 
     void talksToARealBrowser() {
@@ -114,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(endpoint);
         QCOMPARE(endpoint->port, browser.Port());
         QVERIFY(endpoint->browserPath.isEmpty());
-        QCOMPARE(AskBrowserPath(endpoint->port, 5000), browser.BrowserPath());
+        QCOMPARE(AskBrowserPath(*endpoint, 5000), browser.BrowserPath());
         auto connection = DevToolsConnection::To(*endpoint, 5000);
         QVERIFY(connection && connection->IsOpen());
     }
@@ -128,8 +131,7 @@ private Q_SLOTS:
         page.close();
         BrowserProcess browser(QUrl::fromLocalFile(page.fileName()).toString());
         QVERIFY2(browser.Started(), "chromium did not start");
-        auto connection =
-            DevToolsConnection::To(DevToolsEndpoint{browser.Port(), browser.BrowserPath()}, 5000);
+        auto connection = DevToolsConnection::To(browser.Endpoint(), 5000);
         QVERIFY(connection);
 
         // The bounds the browser gives its only window.
@@ -186,8 +188,7 @@ private Q_SLOTS:
         {
             BrowserProcess browser;
             QVERIFY2(browser.Started(), "chromium did not start");
-            connection = DevToolsConnection::To(
-                DevToolsEndpoint{browser.Port(), browser.BrowserPath()}, 5000);
+            connection = DevToolsConnection::To(browser.Endpoint(), 5000);
             QVERIFY(connection);
         }
         QTRY_VERIFY(!connection->IsOpen());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DevToolsEndpoint.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QStringList>
@@ -21,6 +23,9 @@ public:
     qint64 Pid() const { return process_.processId(); }
     quint16 Port() const { return port_; }
     QByteArray BrowserPath() const { return path_; }
+    platform::DevToolsEndpoint Endpoint() const {
+        return {QStringLiteral("127.0.0.1"), port_, path_};
+    }
     QString Profile() const { return profile_.path(); }
 
 private:

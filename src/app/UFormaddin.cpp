@@ -234,15 +234,16 @@ void TFormaddin::ue_active() {
 
     // Every read of the page is guarded: a page that fails ends the step silently.
     const std::optional<CaretReads> reads = ReadCaret();
-    if (!reads || reads->readyState != QLatin1String("complete"))
-        return;
-    if (reads->visibility == QLatin1String("hidden")) {
-        // The window shows another tab now: follow it.
+    if ((!reads && !MailPageAttached()) ||
+        (reads && reads->visibility == QLatin1String("hidden"))) {
+        // The tracked tab was closed, or the window shows another tab now: follow the window.
         MailPage page;
         if (GetDocumentFromWindow(EditorWindow, page))
             SetMailDocument(page, EditorWindow);
         return;
     }
+    if (!reads || reads->readyState != QLatin1String("complete"))
+        return;
     if (reads->chain.isEmpty())
         return;
     const CaretChainReading chain = ReadCaretChain(reads->title, reads->chain);

@@ -136,6 +136,10 @@ bool wf_isoe() {
     return MailDocument && TrackedWindow == EditorWindow && IsEditorWindow(EditorWindow);
 }
 
+bool MailPageAttached() {
+    return TrackedPage && TrackedPage->IsAttached();
+}
+
 std::optional<CaretReads> ReadCaret() {
     if (!TrackedPage)
         return std::nullopt;

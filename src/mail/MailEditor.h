@@ -39,6 +39,9 @@ void SetMailDocument(const MailPage& page, std::uint32_t window);
 // the page of that very window (a document obtained from an earlier window never counts).
 bool wf_isoe();
 
+// False once the browser has closed MailDocument's tab.
+bool MailPageAttached();
+
 // What a notice reads of MailDocument, fetched in one round trip.
 struct CaretReads {
     QString readyState;

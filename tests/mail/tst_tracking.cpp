@@ -37,6 +37,7 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<BrowserProcess> browser_;
     std::unique_ptr<FakeWindowSystem> windows_;
+    std::shared_ptr<platform::DevToolsConnection> connection_;
     std::shared_ptr<platform::DevToolsPage> page_; // the test's own road into the page
     std::unique_ptr<TFormaddin> toolbar_;
 
@@ -61,10 +62,10 @@ private Q_SLOTS:
         browser_ =
             std::make_unique<BrowserProcess>(QUrl::fromLocalFile(file.fileName()).toString());
         QVERIFY2(browser_->Started(), "chromium did not start");
-        auto connection = platform::DevToolsConnection::To(browser_->Endpoint(), 5000);
-        QVERIFY(connection);
-        const QRect bounds = BrowserWindowBounds(*connection);
-        page_ = platform::DevToolsPage::ShownIn(connection, bounds, QString(), 5000);
+        connection_ = platform::DevToolsConnection::To(browser_->Endpoint(), 5000);
+        QVERIFY(connection_);
+        const QRect bounds = BrowserWindowBounds(*connection_);
+        page_ = platform::DevToolsPage::ShownIn(connection_, bounds, QString(), 5000);
         QVERIFY(page_);
         QTRY_COMPARE(Page(QStringLiteral("document.readyState")), QStringLiteral("complete"));
 
@@ -115,6 +116,7 @@ private Q_SLOTS:
 
     void cleanupTestCase() {
         page_.reset();
+        connection_.reset();
         windows_.reset();
         browser_.reset(); // stops the browser
     }
@@ -267,6 +269,37 @@ private Q_SLOTS:
         QCOMPARE(Page(QStringLiteral("document.getElementById('para').innerHTML")),
                  QStringLiteral("Hello"));
         windows_->windows[Mail] = closed;
+    }
+
+    void followsTheTabShownInTheWindow() {
+        CaretIn(QStringLiteral("para"), 2);
+        windows_->pointer = Mail;
+        toolbar_->ue_active();
+        QVERIFY(wf_isoe());
+        const std::shared_ptr<dom::Document> first = MailDocument;
+
+        // A second tab comes to the front of the same window.
+        const platform::DevToolsReply created =
+            connection_->Call(QStringLiteral("Target.createTarget"),
+                              {{QLatin1String("url"), QStringLiteral("about:blank#second")},
+                               {QLatin1String("newWindow"), false},
+                               {QLatin1String("background"), false}},
+                              QString(), 5000);
+        QVERIFY(created.ok);
+        QTRY_COMPARE(Page(QStringLiteral("document.visibilityState")), QStringLiteral("hidden"));
+        toolbar_->ue_active();
+        QVERIFY(MailDocument != first);
+        QCOMPARE(MailDocument->Url(), QStringLiteral("about:blank#second"));
+
+        // It closes: the window's remaining tab is followed again.
+        connection_->Call(
+            QStringLiteral("Target.closeTarget"),
+            {{QLatin1String("targetId"), created.result.value(QLatin1String("targetId"))}},
+            QString(), 5000);
+        QTRY_VERIFY(!MailPageAttached());
+        toolbar_->ue_active();
+        QVERIFY(MailPageAttached());
+        QVERIFY(MailDocument->Url().endsWith(QLatin1String("compose.html")));
     }
 
     void aNoticeDuringAPageCallWaitsForIt() {

@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -120,9 +121,17 @@ bool GetDocumentFromWindow(std::uint32_t handle, MailPage& out) {
                                                 windows->Title(handle), Remaining(deadline));
     if (!page)
         return false;
+    // A tab keeps one document while any part of the program holds it: two would share the
+    // tab's world and hand out the same element handles.
+    static std::map<const platform::DevToolsPage*, std::weak_ptr<dom::Document>> documents;
+    std::weak_ptr<dom::Document>& known = documents[page.get()];
+    out.document = known.lock();
+    if (!out.document) {
+        out.document = std::make_shared<dom::Document>(std::make_shared<DevToolsChannel>(page));
+        out.document->SetTimeout(EditTimeoutMs);
+        known = out.document;
+    }
     out.page = page;
-    out.document = std::make_shared<dom::Document>(std::make_shared<DevToolsChannel>(page));
-    out.document->SetTimeout(EditTimeoutMs);
     return true;
 }
 

@@ -247,6 +247,7 @@ private Q_SLOTS:
         windows_->pointer = Mail;
         toolbar_->ue_active();
         QVERIFY(toolbar_->ClientKnown);
+        const std::shared_ptr<dom::Document> mailDocument = MailDocument;
 
         // Another browser window whose page cannot be had: the old document stays, unused.
         windows_->pointer = OtherBrowser;
@@ -262,6 +263,7 @@ private Q_SLOTS:
         windows_->pointer = Mail;
         toolbar_->ue_active();
         QVERIFY(wf_isoe());
+        QCOMPARE(MailDocument, mailDocument); // the tab's one document, its handles intact
         const auto closed = windows_->windows.take(Mail);
         QVERIFY(!wf_isoe());
         toolbar_->PasteIntoMail();

@@ -12,12 +12,6 @@ QString PictureDir() {
     return AppDir + QStringLiteral("databasepic/");
 }
 
-bool IsPlainFileName(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QLatin1Char(':'));
-}
-
 QString PicturePath(const QString& pictureName) {
     return IsPlainFileName(pictureName) ? PictureDir() + pictureName : QString();
 }

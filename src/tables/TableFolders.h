@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/FileNames.h"
+
 #include <QString>
 
 // Where the table database lives in the program folder, all built on AppDir.
@@ -8,9 +10,6 @@
 QString TableDataDir();
 // AppDir + "databasepic/": the pictures of the records of every category.
 QString PictureDir();
-
-// A name that stays inside its folder: not empty, not "." or "..", without "/", "\" or ":".
-bool IsPlainFileName(const QString& name);
 
 // The picture file of a stored picture name; empty when the name would leave "databasepic".
 QString PicturePath(const QString& pictureName);

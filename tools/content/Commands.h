@@ -22,3 +22,7 @@ int RunTextWrite(const QStringList& args);
 
 // table-import SOURCE_DIR APPDIR: a category from its text sources into a program folder
 int RunTableImport(const QStringList& args);
+// page-write DIR FILE: a picture page file from DIR's markup.html, style.css and pictures
+int RunPageWrite(const QStringList& args);
+// page-read FILE DIR: a picture page file's markup.html, style.css and pictures into DIR
+int RunPageRead(const QStringList& args);

@@ -21,6 +21,14 @@ const ContentCommand Commands[] = {
      "build the table category described by the text sources in SOURCE_DIR (data_struct.txt, "
      "records.txt, pictures/) into APPDIR/tabledata",
      2, &RunTableImport},
+    {"page-write", "DIR FILE",
+     "store DIR's markup.html, style.css and the pictures beside them as the picture page file "
+     "FILE; the markup's and style's references to those pictures get the path marker",
+     2, &RunPageWrite},
+    {"page-read", "FILE DIR",
+     "unpack the picture page file FILE into DIR: markup.html and style.css as stored, and the "
+     "pictures",
+     2, &RunPageRead},
 };
 
 void PrintHelp(FILE* to) {

@@ -1,0 +1,60 @@
+#include "Pictures.h"
+#include "CssUrl.h"
+
+#include "store/PicturePage.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+namespace dom {
+
+namespace {
+
+// A "file:///" address as a local path, with every escape decoded; any other address as it is.
+QString LocalPath(const QString& address) {
+    if (!address.startsWith(QLatin1String("file:///")))
+        return address;
+    return QUrl(address, QUrl::StrictMode).toLocalFile();
+}
+
+// The file of the body's background picture, or nothing when there is none or it is no
+// existing local file. A relative address counts from the page's own address.
+QString BodyBackground(const Document& document) {
+    const QString address = CssUrlAddress(document.Body().Style(QStringLiteral("backgroundImage")));
+    if (address.isEmpty())
+        return QString();
+    const QUrl url = QUrl(document.Url()).resolved(QUrl(address));
+    if (!url.isLocalFile())
+        return QString();
+    const QString path = url.toLocalFile();
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+} // namespace
+
+void CollectPictures(QStringList& list, const Document& document) {
+    const std::vector<Element> images = document.Images();
+    QStringList paths;
+    for (const Element& image : images)
+        paths << LocalPath(image.Property(QStringLiteral("src")).toString());
+    {
+        Batch batch(document);
+        for (std::size_t i = 0; i < images.size(); ++i)
+            images[i].SetAttribute(QStringLiteral("src"),
+                                   PathMarker + FileNameOfPath(paths[qsizetype(i)]));
+        batch.Run();
+    }
+    list << paths;
+    const QString background = BodyBackground(document);
+    if (!background.isEmpty())
+        list << background;
+}
+
+void LoadPicturePage(const QString& fileName, const Element& content, const Element& body) {
+    PicturePage page;
+    ReadPicturePageFile(fileName, page);
+    content.SetInnerHtml(page.markup);
+    body.SetStyle(QStringLiteral("cssText"), page.style);
+}
+
+} // namespace dom

@@ -252,13 +252,20 @@ Batch::Batch(const Document& document) : bridge_(document.bridge_) {
 }
 
 Batch::~Batch() {
+    if (!open_)
+        return;
     bridge_->CloseBatch();
     if (!bridge_->InBatch())
         bridge_->DropQueued();
 }
 
 void Batch::Run() {
-    bridge_->Flush();
+    if (!open_)
+        return;
+    open_ = false;
+    bridge_->CloseBatch();
+    if (!bridge_->InBatch())
+        bridge_->Flush();
 }
 
 } // namespace dom

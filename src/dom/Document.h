@@ -144,8 +144,9 @@ private:
 
 // Writes made while a Batch is open travel together: they go with the next read, or with
 // Run(), in one round trip. Elements found meanwhile are found in the same message. A failing
-// write stops the rest and is reported by the read or Run() that carried it. A batch left
-// without Run() (say, by an exception) drops what it still holds.
+// write stops the rest and is reported by the read or Run() that carried it. Run() ends the
+// batch (later writes go at once); a batch left without Run() (say, by an exception) drops
+// what it still holds. Within an outer batch, an inner one's writes wait for the outer's Run().
 class Batch {
 public:
     explicit Batch(const Document& document);
@@ -157,6 +158,7 @@ public:
 
 private:
     std::shared_ptr<Bridge> bridge_;
+    bool open_ = true;
 };
 
 } // namespace dom

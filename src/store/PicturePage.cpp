@@ -11,19 +11,6 @@ QString ResolvePathMarker(const QString& text) {
     return QString(text).replace(PathMarker, GetStaTempDir());
 }
 
-QString FileNameOfPath(const QString& path) {
-    const qsizetype cut =
-        std::max({path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')),
-                  path.lastIndexOf(QLatin1Char(':'))});
-    return path.mid(cut + 1);
-}
-
-bool IsPlainFileName(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QLatin1Char(':')) && !name.contains(QChar(0));
-}
-
 void WritePicturePageFile(const QString& fileName, const PicturePage& page,
                           const QStringList& picturePaths) {
     QByteArray bytes;

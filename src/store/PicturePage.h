@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileNames.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,14 +15,6 @@ inline const QString PathMarker = QStringLiteral("[@path@]");
 
 // `text` with every path marker replaced by the scratch folder path.
 QString ResolvePathMarker(const QString& text);
-
-// The part of a path or address after its last "/", "\" or ":"; a path without any is its
-// own file name.
-QString FileNameOfPath(const QString& path);
-
-// True for a name that stays inside the folder it is joined to: not empty, not "." or "..",
-// without "/", "\", ":" or NUL. Names read from files are refused otherwise.
-bool IsPlainFileName(const QString& name);
 
 struct PicturePage {
     QString markup;

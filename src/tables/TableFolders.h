@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/PicturePage.h" // IsPlainFileName
+#include "store/FileNames.h"
 
 #include <QString>
 

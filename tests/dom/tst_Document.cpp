@@ -385,6 +385,13 @@ void TestDocument::batchStopsAtFailure() {
         para.SetInnerText(QStringLiteral("dropped"));
     }
     QCOMPARE(para.InnerText(), QStringLiteral("first"));
+    {
+        // After Run, writes go at once.
+        dom::Batch batch(doc);
+        batch.Run();
+        para.SetInnerText(QStringLiteral("after run"));
+    }
+    QCOMPARE(para.InnerText(), QStringLiteral("after run"));
 }
 
 void TestDocument::timeOut() {

@@ -31,6 +31,7 @@ private slots:
     void commandRunsAfterTheDecision();
     void navigationThatGoesOn();
     void navigateToLocalPath();
+    void documentOfAClosedBrowser();
 
 private:
     // Clicks the link and waits for the decision on its address.
@@ -148,6 +149,15 @@ void TestWebBrowser::navigateToLocalPath() {
     QCOMPARE(page.browser.Document().Title(), QStringLiteral("Grüße"));
     QVERIFY(page.Load(QStringLiteral("about:blank")));
     QCOMPARE(page.browser.Document().Url(), QStringLiteral("about:blank"));
+}
+
+void TestWebBrowser::documentOfAClosedBrowser() {
+    auto* browser = new dom::WebBrowser;
+    const dom::Document doc = browser->Document();
+    const dom::Element body = doc.Body();
+    delete browser;
+    QVERIFY_THROWS_EXCEPTION(dom::AutomationError, doc.Title());
+    QVERIFY_THROWS_EXCEPTION(dom::AutomationError, body.InnerHtml());
 }
 
 QTEST_MAIN(TestWebBrowser)

@@ -3,6 +3,7 @@
 // tell the toolbar, coalesced to what tracking needs.
 
 #include "Demo.h"
+#include "platform/XcbAtom.h"
 
 #include <atomic>
 #include <chrono>
@@ -47,14 +48,6 @@ struct Watch {
 
 std::mutex installLock;
 Watch* current = nullptr;
-
-xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
 
 bool SelectRawMotion(xcb_connection_t* c, xcb_window_t root) {
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_input_id);

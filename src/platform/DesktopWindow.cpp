@@ -1,5 +1,7 @@
 #include "DesktopWindow.h"
 
+#include "XcbAtom.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <cstring>
@@ -14,14 +16,6 @@ xcb_connection_t* X11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    free(reply);
-    return atom;
-}
-
 } // namespace
 
 void KeepOffTaskbar(QWidget* window) {
@@ -29,11 +23,11 @@ void KeepOffTaskbar(QWidget* window) {
     if (!c)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t states[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                 Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    const xcb_atom_t states[] = {InternAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                 InternAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
     // Qt merges its own states into what the unmapped window already carries.
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2,
-                        states);
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, InternAtom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM,
+                        32, 2, states);
     xcb_flush(c);
 }
 

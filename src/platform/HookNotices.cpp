@@ -1,5 +1,6 @@
 #include "HookNotices.h"
 
+#include "XcbAtom.h"
 #include "hook/Demo.h"
 
 #include <QCoreApplication>
@@ -16,12 +17,7 @@ HookNotices::HookNotices(std::uint32_t window, std::function<void()> onNotice)
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c)
         return; // no X server, no notices
-    const char* name = STELVARO_NOTICE_ATOM;
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    if (reply)
-        noticeAtom_ = reply->atom;
-    std::free(reply);
+    noticeAtom_ = InternAtom(c, STELVARO_NOTICE_ATOM);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 

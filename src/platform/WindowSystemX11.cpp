@@ -1,4 +1,5 @@
 #include "WindowSystem.h"
+#include "XcbAtom.h"
 
 #include <QByteArray>
 #include <cstdlib>
@@ -105,11 +106,7 @@ public:
     }
 
 private:
-    xcb_atom_t Atom(const char* name) {
-        auto reply = Take(xcb_intern_atom_reply(
-            c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
+    xcb_atom_t Atom(const char* name) { return InternAtom(c_, name); }
 
     WindowId ChildUnderPointer(WindowId window) {
         auto p = Take(xcb_query_pointer_reply(c_, xcb_query_pointer(c_, window), nullptr));

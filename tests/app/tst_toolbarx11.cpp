@@ -2,6 +2,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/UFormaddin.h"
+#include "platform/XcbAtom.h"
 #include "store/Globals.h"
 
 #include <QTemporaryDir>
@@ -9,14 +10,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    auto* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply->atom;
-    free(reply);
-    return atom;
-}
 
 QVector<uint32_t> Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property) {
     auto* reply = xcb_get_property_reply(
@@ -45,9 +38,9 @@ private Q_SLOTS:
         xcb_connection_t* c = xcb_connect(nullptr, nullptr);
         QVERIFY(!xcb_connection_has_error(c));
         const auto w = static_cast<xcb_window_t>(toolbar.winId());
-        const QVector<uint32_t> states = Property(c, w, Atom(c, "_NET_WM_STATE"));
-        QVERIFY(states.contains(Atom(c, "_NET_WM_STATE_SKIP_TASKBAR")));
-        QVERIFY(states.contains(Atom(c, "_NET_WM_STATE_ABOVE")));
+        const QVector<uint32_t> states = Property(c, w, InternAtom(c, "_NET_WM_STATE"));
+        QVERIFY(states.contains(InternAtom(c, "_NET_WM_STATE_SKIP_TASKBAR")));
+        QVERIFY(states.contains(InternAtom(c, "_NET_WM_STATE_ABOVE")));
         // WM_HINTS: flags, input. The input hint set and false: the window takes no focus.
         const QVector<uint32_t> hints = Property(c, w, XCB_ATOM_WM_HINTS);
         QVERIFY(hints.size() >= 2);

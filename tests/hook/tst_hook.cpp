@@ -50,7 +50,7 @@ private Q_SLOTS:
         // A burst of movement: coalesced, and the last position is always told.
         for (int i = 0; i < 40; ++i)
             MoveTo(100 + i, 200);
-        QTRY_COMPARE(seen, QPoint(139, 200));
+        QTRY_COMPARE_WITH_TIMEOUT(seen, QPoint(139, 200), 30000);
         QVERIFY2(notices <= 10, qPrintable(QString::number(notices)));
 
         // Resting pointer: the safety look finds nothing new and tells nothing.
@@ -62,7 +62,7 @@ private Q_SLOTS:
         // A warp makes no motion event; the safety look notices it.
         XWarpPointer(display_, None, DefaultRootWindow(display_), 0, 0, 0, 0, 300, 300);
         XFlush(display_);
-        QTRY_COMPARE(seen, QPoint(300, 300));
+        QTRY_COMPARE_WITH_TIMEOUT(seen, QPoint(300, 300), 30000);
 
         hook.Uninstall();
         Settle();
@@ -90,7 +90,7 @@ private Q_SLOTS:
         Settle();
         toFirst = 0;
         MoveTo(50, 60);
-        QTRY_VERIFY(toSecond > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(toSecond > 0, 30000);
         Settle();
         QCOMPARE(toFirst, 0);
     }

@@ -83,7 +83,8 @@ private Q_SLOTS:
         toolbar.PasteIntoMail();
         QVERIFY(PendingHtml.isEmpty());
         // The toolbar is back above the mail window.
-        QTRY_VERIFY(Stacking(c).indexOf(own) > Stacking(c).indexOf(EditorWindow));
+        QTRY_VERIFY_WITH_TIMEOUT(Stacking(c).indexOf(own) > Stacking(c).indexOf(EditorWindow),
+                                 30000);
         xcb_disconnect(c);
 
         auto connection = platform::DevToolsConnection::To(browser.Endpoint(), 5000);

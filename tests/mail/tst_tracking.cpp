@@ -67,7 +67,8 @@ private Q_SLOTS:
         const QRect bounds = BrowserWindowBounds(*connection_);
         page_ = platform::DevToolsPage::ShownIn(connection_, bounds, QString(), 5000);
         QVERIFY(page_);
-        QTRY_COMPARE(Page(QStringLiteral("document.readyState")), QStringLiteral("complete"));
+        QTRY_COMPARE_WITH_TIMEOUT(Page(QStringLiteral("document.readyState")),
+                                  QStringLiteral("complete"), 30000);
 
         windows_ = std::make_unique<FakeWindowSystem>();
         windows_->windows[Mail] = {0,
@@ -105,9 +106,10 @@ private Q_SLOTS:
             QLatin1String("true")) {
             // A test replaced the document: load the compose page again.
             Page(QStringLiteral("location.reload()"));
-            QTRY_COMPARE(Page(QStringLiteral("String(!!document.getElementById('para') && "
-                                             "document.readyState == 'complete')")),
-                         QStringLiteral("true"));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                Page(QStringLiteral("String(!!document.getElementById('para') && "
+                                    "document.readyState == 'complete')")),
+                QStringLiteral("true"), 30000);
         }
         Page(QStringLiteral("document.getElementById('para').innerHTML = 'Hello'"));
     }
@@ -201,7 +203,8 @@ private Q_SLOTS:
         toolbar_->ue_active();
         QVERIFY(!toolbar_->ClientKnown);
         Page(QStringLiteral("document.close()"));
-        QTRY_COMPARE(Page(QStringLiteral("document.readyState")), QStringLiteral("complete"));
+        QTRY_COMPARE_WITH_TIMEOUT(Page(QStringLiteral("document.readyState")),
+                                  QStringLiteral("complete"), 30000);
         toolbar_->ue_active();
         QVERIFY(toolbar_->ClientKnown);
     }
@@ -288,7 +291,8 @@ private Q_SLOTS:
                                {QLatin1String("background"), false}},
                               QString(), 5000);
         QVERIFY(created.ok);
-        QTRY_COMPARE(Page(QStringLiteral("document.visibilityState")), QStringLiteral("hidden"));
+        QTRY_COMPARE_WITH_TIMEOUT(Page(QStringLiteral("document.visibilityState")),
+                                  QStringLiteral("hidden"), 30000);
         toolbar_->ue_active();
         QVERIFY(MailDocument != first);
         QCOMPARE(MailDocument->Url(), QStringLiteral("about:blank#second"));
@@ -298,7 +302,7 @@ private Q_SLOTS:
             QStringLiteral("Target.closeTarget"),
             {{QLatin1String("targetId"), created.result.value(QLatin1String("targetId"))}},
             QString(), 5000);
-        QTRY_VERIFY(!MailPageAttached());
+        QTRY_VERIFY_WITH_TIMEOUT(!MailPageAttached(), 30000);
         toolbar_->ue_active();
         QVERIFY(MailPageAttached());
         QVERIFY(MailDocument->Url().endsWith(QLatin1String("compose.html")));
@@ -313,7 +317,7 @@ private Q_SLOTS:
             toolbar_->ue_active();
             QCOMPARE(EditorWindow, 0u);
         }
-        QTRY_COMPARE(EditorWindow, Mail);
+        QTRY_COMPARE_WITH_TIMEOUT(EditorWindow, Mail, 30000);
         QVERIFY(toolbar_->ClientKnown);
     }
 

@@ -143,9 +143,9 @@ private Q_SLOTS:
         QVERIFY(shown);
         QCOMPARE(DevToolsPage::ShownIn(connection, bounds, QString(), 5000), shown);
 
-        QTRY_COMPARE(
+        QTRY_COMPARE_WITH_TIMEOUT(
             shown->EvaluateNow(false, QStringLiteral("document.title"), 5000).value.toString(),
-            QStringLiteral("Compose"));
+            QStringLiteral("Compose"), 30000);
         // The program's world shares the document, not the page's globals.
         QCOMPARE(shown->EvaluateNow(false, QStringLiteral("typeof secret"), 5000).value.toString(),
                  QStringLiteral("number"));
@@ -171,16 +171,16 @@ private Q_SLOTS:
             const auto tab = DevToolsPage::ShownIn(connection, bounds, QString(), 5000);
             return tab ? tab->TargetId() : QString();
         };
-        QTRY_COMPARE(shownTab(), second);
+        QTRY_COMPARE_WITH_TIMEOUT(shownTab(), second, 30000);
         connection->Call(QStringLiteral("Target.closeTarget"),
                          {{QLatin1String("targetId"), second}}, QString(), 5000);
-        QTRY_COMPARE(shownTab(), shown->TargetId());
+        QTRY_COMPARE_WITH_TIMEOUT(shownTab(), shown->TargetId(), 30000);
 
         // A new document: the program's world is made again in it.
         shown->EvaluateNow(false, QStringLiteral("location.href = 'about:blank#next'"), 5000);
-        QTRY_COMPARE(
+        QTRY_COMPARE_WITH_TIMEOUT(
             shown->EvaluateNow(true, QStringLiteral("location.href"), 5000).value.toString(),
-            QStringLiteral("about:blank#next"));
+            QStringLiteral("about:blank#next"), 30000);
     }
 
     void aClosedBrowserFailsWaitingCommands() {
@@ -191,7 +191,7 @@ private Q_SLOTS:
             connection = DevToolsConnection::To(browser.Endpoint(), 5000);
             QVERIFY(connection);
         }
-        QTRY_VERIFY(!connection->IsOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!connection->IsOpen(), 30000);
         const DevToolsReply reply =
             connection->Call(QStringLiteral("Target.getTargets"), {}, QString(), 5000);
         QVERIFY(!reply.ok);

@@ -2,6 +2,7 @@
 // reparenting window manager makes it.
 
 #include "platform/WindowSystem.h"
+#include "platform/XcbAtom.h"
 
 #include <QTest>
 #include <cstring>
@@ -9,14 +10,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    auto* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply->atom;
-    free(reply);
-    return atom;
-}
 
 void Set(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type, int format,
          const void* data, uint32_t count) {
@@ -62,15 +55,15 @@ private Q_SLOTS:
         const xcb_window_t client = Window(frame, 0, 20, 300, 180);
         const xcb_window_t inner = Window(client, 10, 10, 50, 50);
         const uint32_t state[] = {1, 0};
-        const xcb_atom_t wmState = Atom(c_, "WM_STATE");
+        const xcb_atom_t wmState = InternAtom(c_, "WM_STATE");
         Set(c_, client, wmState, wmState, 32, state, 2);
         Set(c_, client, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, "mail\0Chromium\0", 14);
-        Set(c_, client, Atom(c_, "WM_WINDOW_ROLE"), XCB_ATOM_STRING, 8, "browser", 7);
+        Set(c_, client, InternAtom(c_, "WM_WINDOW_ROLE"), XCB_ATOM_STRING, 8, "browser", 7);
         const QByteArray title = QStringLiteral("Compose – Chromium").toUtf8();
-        Set(c_, client, Atom(c_, "_NET_WM_NAME"), Atom(c_, "UTF8_STRING"), 8, title.constData(),
-            static_cast<uint32_t>(title.size()));
+        Set(c_, client, InternAtom(c_, "_NET_WM_NAME"), InternAtom(c_, "UTF8_STRING"), 8,
+            title.constData(), static_cast<uint32_t>(title.size()));
         const uint32_t pid = static_cast<uint32_t>(::getpid());
-        Set(c_, client, Atom(c_, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, &pid, 1);
+        Set(c_, client, InternAtom(c_, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, &pid, 1);
         char host[256] = {};
         ::gethostname(host, sizeof host - 1);
         Set(c_, client, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, host,

@@ -54,11 +54,11 @@ struct Fixture {
                 bounds};
         toolbar = std::make_unique<TFormaddin>();
         windows.pointer = First;
-        for (int i = 0; i < 50 && !toolbar->ClientKnown; ++i) {
+        for (int i = 0; i < 50 && !toolbar->Tracker->ClientKnown; ++i) {
             toolbar->ue_active();
             QCoreApplication::processEvents();
         }
-        ready = toolbar->ClientKnown;
+        ready = toolbar->Tracker->ClientKnown;
     }
 };
 

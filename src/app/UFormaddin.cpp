@@ -5,14 +5,8 @@
 #include "GraphicHintWindow.h"
 #include "ProfileFile.h"
 #include "ToolbarGeometry.h"
-#include "dom/AutomationError.h"
 #include "dom/CallGuard.h"
-#include "dom/Document.h"
-#include "mail/CaretChain.h"
-#include "mail/IdentifyClient.h"
-#include "mail/MailEditor.h"
 #include "platform/DesktopWindow.h"
-#include "platform/WindowSystem.h"
 #include "store/Globals.h"
 #include "ximage.h"
 
@@ -90,12 +84,9 @@ TFormaddin::~TFormaddin() {
 void TFormaddin::FormCreate() {
     hint_ = new TGraphicHintWindow();
     const auto window = static_cast<std::uint32_t>(winId());
+    Tracker = std::make_unique<MailTracker>(window);
     notices_ = std::make_unique<platform::HookNotices>(window, [this] { ue_active(); });
     hook_.Install(AppDir + QStringLiteral("Demo.so"), window);
-    CaretBlock.reset();
-    EditorWindow = 0;
-    ClientKnown = false;
-    ChooserWindow = 0;
     platform::KeepOffTaskbar(this);
     QCoreApplication::processEvents();
 
@@ -207,74 +198,16 @@ void TFormaddin::ue_active() {
         }
         return;
     }
-    platform::WindowSystem* windows = platform::DesktopWindows();
-    if (!windows)
-        return;
-
-    const std::uint32_t p = windows->WindowUnderPointer();
-    const auto own = static_cast<std::uint32_t>(winId());
-    if ((!MailDocument || (p != EditorWindow && p != own)) && IsEditorWindow(p)) {
-        TopClassName.clear();
-        std::uint32_t top = 0;
-        for (std::uint32_t w = p; w; w = windows->Parent(w))
-            top = w;
-        if (top == ChooserWindow)
-            return;
-        TopClassName = windows->ClassName(top);
-        EditorWindow = p;
-        MailPage page;
-        if (GetDocumentFromWindow(p, page))
-            SetMailDocument(page, p);
-    }
-    // Only the document of the tracked window itself is read.
-    if (!wf_isoe())
-        return;
-    if (!IsEditorWindow(windows->WindowUnderPointer()))
-        return;
-
-    // Every read of the page is guarded: a page that fails ends the step silently.
-    const std::optional<CaretReads> reads = ReadCaret();
-    if ((!reads && !MailPageAttached()) ||
-        (reads && reads->visibility == QLatin1String("hidden"))) {
-        // The tracked tab was closed, or the window shows another tab now: follow the window.
-        MailPage page;
-        if (GetDocumentFromWindow(EditorWindow, page))
-            SetMailDocument(page, EditorWindow);
-        return;
-    }
-    if (!reads || reads->readyState != QLatin1String("complete"))
-        return;
-    if (reads->chain.isEmpty())
-        return;
-    const CaretChainReading chain = ReadCaretChain(reads->title, reads->chain);
-    if (chain.caretBlock >= 0) {
-        try {
-            CaretBlock = CaretAncestorElement(chain.caretBlock);
-        } catch (const dom::AutomationError&) {
-            return;
-        }
-    }
-    if (!chain.complete)
-        return;
-    const QString client = IdentifyClient(TopClassName + QLatin1Char('|') + chain.text);
-    if (client.isEmpty())
-        return;
-    images_[5]->Hint = client;
-    ClientKnown = true;
+    const QString client = Tracker->Track();
+    if (!client.isEmpty())
+        images_[5]->Hint = client;
 }
 
 void TFormaddin::PasteIntoMail() {
-    if (!wf_isoe() || !ClientKnown)
+    if (!Tracker->PasteReady())
         return;
     raise(); // back on top of the stay-on-top band, where it was
-    if (PendingHtml.isEmpty() || !MailDocument || !IsEditorWindow(EditorWindow))
-        return;
-    try {
-        if (PasteHtmlAtCaret(PendingHtml))
-            PendingHtml.clear();
-    } catch (const AppError&) {
-        // The mail window may have gone meanwhile: PendingHtml stays for another try.
-    }
+    Tracker->Paste();
 }
 
 void TFormaddin::Image4Click() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ToolbarGeometry.h"
+#include "mail/MailTracker.h"
 #include "platform/HookLibrary.h"
 #include "platform/HookNotices.h"
 
@@ -41,12 +42,8 @@ public:
     // After the table chooser: puts PendingHtml into the tracked mail at its caret.
     void PasteIntoMail();
 
-    // The chooser last opened modally from the toolbar; editor windows inside it are skipped.
-    std::uint32_t ChooserWindow = 0;
-    // WM_CLASS class of EditorWindow's top-level window.
-    QString TopClassName;
-    // Set at the first identified mail client, for the rest of the run.
-    bool ClientKnown = false;
+    // ChooserWindow, TopClassName, ClientKnown and the tracking step.
+    std::unique_ptr<MailTracker> Tracker;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -63,15 +63,15 @@ private Q_SLOTS:
         Display* display = XOpenDisplay(nullptr);
         QVERIFY(display);
         const QDeadlineTimer deadline(60000);
-        for (int step = 0; !toolbar.ClientKnown && !deadline.hasExpired(); ++step) {
+        for (int step = 0; !toolbar.Tracker->ClientKnown && !deadline.hasExpired(); ++step) {
             XTestFakeMotionEvent(display, -1, 400 + step % 2 * 10, 300, CurrentTime);
             XFlush(display);
             QTest::qWait(200);
         }
         XCloseDisplay(display);
-        QVERIFY(toolbar.ClientKnown);
+        QVERIFY(toolbar.Tracker->ClientKnown);
         QCOMPARE(toolbar.Button(5)->Hint, QStringLiteral("Gmail"));
-        QCOMPARE(toolbar.TopClassName, QStringLiteral("Chromium"));
+        QCOMPARE(toolbar.Tracker->TopClassName, QStringLiteral("Chromium"));
         QCOMPARE(platform::DesktopWindows()->Role(EditorWindow), QStringLiteral("browser"));
 
         xcb_connection_t* c = xcb_connect(nullptr, nullptr);

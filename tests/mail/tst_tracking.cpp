@@ -129,8 +129,8 @@ private Q_SLOTS:
         toolbar_->ue_active();
         QCOMPARE(EditorWindow, Mail);
         QVERIFY(MailDocument);
-        QCOMPARE(toolbar_->TopClassName, QStringLiteral("Chromium"));
-        QVERIFY(toolbar_->ClientKnown);
+        QCOMPARE(toolbar_->Tracker->TopClassName, QStringLiteral("Chromium"));
+        QVERIFY(toolbar_->Tracker->ClientKnown);
         QCOMPARE(Hint(), QStringLiteral("Gmail"));
         QVERIFY(wf_isoe());
 
@@ -140,7 +140,7 @@ private Q_SLOTS:
         fresh.reset();
         CaretIn(QStringLiteral("outside"), 1);
         toolbar_->ue_active();
-        QVERIFY(!toolbar_->ClientKnown);
+        QVERIFY(!toolbar_->Tracker->ClientKnown);
         QCOMPARE(Hint(), QStringLiteral("No email client activate"));
     }
 
@@ -172,11 +172,11 @@ private Q_SLOTS:
         toolbar_->ue_active();
         QCOMPARE(Hint(), QStringLiteral("Outlook Express"));
 
-        toolbar_->ChooserWindow = Chooser;
+        toolbar_->Tracker->ChooserWindow = Chooser;
         windows_->pointer = Chooser + 1;
         toolbar_->ue_active();
         QCOMPARE(EditorWindow, Mail);
-        QVERIFY(toolbar_->TopClassName.isEmpty());
+        QVERIFY(toolbar_->Tracker->TopClassName.isEmpty());
 
         // Over the same editor again: the signature starts with "|", only title rules match.
         windows_->pointer = Mail;
@@ -189,7 +189,7 @@ private Q_SLOTS:
         toolbar_->ue_active();
         QCOMPARE(EditorWindow, 0u);
         QVERIFY(!MailDocument);
-        QVERIFY(!toolbar_->ClientKnown);
+        QVERIFY(!toolbar_->Tracker->ClientKnown);
     }
 
     void loadingDocumentIsNotRead() {
@@ -201,19 +201,19 @@ private Q_SLOTS:
                             "getSelection().collapse(document.getElementById('q').firstChild, 1)"));
         QCOMPARE(Page(QStringLiteral("document.readyState")), QStringLiteral("loading"));
         toolbar_->ue_active();
-        QVERIFY(!toolbar_->ClientKnown);
+        QVERIFY(!toolbar_->Tracker->ClientKnown);
         Page(QStringLiteral("document.close()"));
         QTRY_COMPARE_WITH_TIMEOUT(Page(QStringLiteral("document.readyState")),
                                   QStringLiteral("complete"), 30000);
         toolbar_->ue_active();
-        QVERIFY(toolbar_->ClientKnown);
+        QVERIFY(toolbar_->Tracker->ClientKnown);
     }
 
     void pastesAtTheCaretAndOverTheSelection() {
         CaretIn(QStringLiteral("para"), 2);
         windows_->pointer = Mail;
         toolbar_->ue_active();
-        QVERIFY(toolbar_->ClientKnown);
+        QVERIFY(toolbar_->Tracker->ClientKnown);
 
         PendingHtml = QStringLiteral("<b>T</b>");
         toolbar_->PasteIntoMail();
@@ -237,7 +237,7 @@ private Q_SLOTS:
         CaretIn(QStringLiteral("outside"), 1);
         windows_->pointer = Mail;
         toolbar_->ue_active();
-        QVERIFY(!toolbar_->ClientKnown);
+        QVERIFY(!toolbar_->Tracker->ClientKnown);
         PendingHtml = QStringLiteral("<b>T</b>");
         toolbar_->PasteIntoMail();
         QCOMPARE(PendingHtml, QStringLiteral("<b>T</b>"));
@@ -249,7 +249,7 @@ private Q_SLOTS:
         CaretIn(QStringLiteral("para"), 2);
         windows_->pointer = Mail;
         toolbar_->ue_active();
-        QVERIFY(toolbar_->ClientKnown);
+        QVERIFY(toolbar_->Tracker->ClientKnown);
         const std::shared_ptr<dom::Document> mailDocument = MailDocument;
 
         // Another browser window whose page cannot be had: the old document stays, unused.
@@ -318,7 +318,7 @@ private Q_SLOTS:
             QCOMPARE(EditorWindow, 0u);
         }
         QTRY_COMPARE_WITH_TIMEOUT(EditorWindow, Mail, 30000);
-        QVERIFY(toolbar_->ClientKnown);
+        QVERIFY(toolbar_->Tracker->ClientKnown);
     }
 
     void localPicturesTravelAsData() {

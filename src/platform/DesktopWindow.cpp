@@ -9,14 +9,10 @@
 
 namespace platform {
 
-namespace {
-
 xcb_connection_t* X11Connection() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
-
-} // namespace
 
 void KeepOffTaskbar(QWidget* window) {
     xcb_connection_t* c = X11Connection();

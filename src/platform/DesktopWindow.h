@@ -1,8 +1,12 @@
 #pragma once
 
 class QWidget;
+struct xcb_connection_t;
 
 namespace platform {
+
+// Qt's own connection to the X server; none on the offscreen platform or off X11.
+xcb_connection_t* X11Connection();
 
 // Asks the window manager to keep the window out of the taskbar and pager. The window
 // must have been created (winId) and not yet shown. Does nothing off X11.

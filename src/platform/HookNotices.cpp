@@ -1,20 +1,17 @@
 #include "HookNotices.h"
 
+#include "DesktopWindow.h"
 #include "XcbAtom.h"
 #include "hook/Demo.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <cstdlib>
-#include <cstring>
 #include <xcb/xcb.h>
 
 namespace platform {
 
 HookNotices::HookNotices(std::uint32_t window, std::function<void()> onNotice)
     : window_(window), onNotice_(std::move(onNotice)) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = X11Connection();
     if (!c)
         return; // no X server, no notices
     noticeAtom_ = InternAtom(c, STELVARO_NOTICE_ATOM);

@@ -3,10 +3,10 @@
 #include "CaretChain.h"
 #include "IdentifyClient.h"
 #include "MailEditor.h"
+#include "MailInsert.h"
 #include "dom/AutomationError.h"
 #include "dom/Document.h"
 #include "platform/WindowSystem.h"
-#include "store/AppError.h"
 #include "store/Globals.h"
 
 MailTracker::MailTracker(std::uint32_t ownWindow) : ownWindow_(ownWindow) {
@@ -75,12 +75,7 @@ bool MailTracker::PasteReady() const {
 }
 
 void MailTracker::Paste() {
-    if (PendingHtml.isEmpty() || !MailDocument || !IsEditorWindow(EditorWindow))
-        return;
-    try {
-        if (PasteHtmlAtCaret(PendingHtml))
-            PendingHtml.clear();
-    } catch (const AppError&) {
-        // The mail window may have gone meanwhile: PendingHtml stays for another try.
-    }
+    // On any failure PendingHtml stays for another try.
+    if (InsertHtmlIntoMail(PendingHtml))
+        PendingHtml.clear();
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The one way anything of ours goes into the tracked mail: the table chooser's paste, the
+// picture chooser, the capture preview and the letter chooser all call these.
+
+// Puts `html` at the tracked mail's caret, or over its selection, the way a user's paste
+// would. True when the mail now holds it; false (nothing changed) when no mail is tracked or
+// the page refused.
+bool InsertHtmlIntoMail(const QString& html);
+
+// Puts the picture file `path` at the tracked mail's caret the way a user's paste or drop of
+// the file would. True when the mail now holds it.
+bool InsertPictureIntoMail(const QString& path);

@@ -5,9 +5,11 @@
 #include "GraphicHintWindow.h"
 #include "ProfileFile.h"
 #include "ToolbarGeometry.h"
+#include "WindowPlacement.h"
 #include "dom/CallGuard.h"
 #include "platform/DesktopWindow.h"
 #include "store/Globals.h"
+#include "tables/UDatabasec.h"
 #include "ximage.h"
 
 #include <QCoreApplication>
@@ -78,6 +80,7 @@ TFormaddin::TFormaddin()
 }
 
 TFormaddin::~TFormaddin() {
+    ReleaseChoosers();
     FormDestroy();
 }
 
@@ -115,6 +118,7 @@ void TFormaddin::FormCreate() {
         });
         images_[static_cast<size_t>(i)] = button;
     }
+    connect(images_[0], &tximage::OnClick, this, &TFormaddin::Image0Click);
     connect(images_[4], &tximage::OnClick, this, &TFormaddin::Image4Click);
     connect(images_[4], &tximage::OnMouseDown, this, [this](tximage*, Qt::MouseButton m) {
         if (m == Qt::RightButton)
@@ -208,6 +212,34 @@ void TFormaddin::PasteIntoMail() {
         return;
     raise(); // back on top of the stay-on-top band, where it was
     Tracker->Paste();
+}
+
+void TFormaddin::Image0Click() {
+    if (!databasec_) {
+        databasec_ = std::make_unique<TDatabasec>();
+        databasec_->WriteSetting = [](const QString& section, const QString& key,
+                                      const QString& value) {
+            ProfileFile(SettingsFilePath()).WriteString(section, key, value);
+        };
+        const ProfileFile settings(SettingsFilePath());
+        // Nothing saved yet: the dialog keeps its own size.
+        if (settings.ReadInteger(QStringLiteral("UdatabaseC"), QStringLiteral("width"),
+                                 QStringLiteral("0")) > 0)
+            LoadWindowPlacement(databasec_.get(), settings, QStringLiteral("UdatabaseC"));
+    }
+    PendingHtml.clear();
+    Image3MouseOut(images_[0]);
+    Tracker->ChooserWindow = static_cast<std::uint32_t>(databasec_->winId());
+    databasec_->exec();
+    PasteIntoMail();
+}
+
+void TFormaddin::ReleaseChoosers() {
+    if (!databasec_)
+        return;
+    ProfileFile settings(SettingsFilePath());
+    SaveWindowPlacement(databasec_.get(), settings, QStringLiteral("UDatabaseC"));
+    databasec_.reset();
 }
 
 void TFormaddin::Image4Click() {

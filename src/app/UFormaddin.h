@@ -15,6 +15,7 @@ class QLabel;
 class QMenu;
 class tximage;
 class TGraphicHintWindow;
+class TDatabasec;
 
 // The floating toolbar: a borderless strip of picture buttons above every window, never
 // taking the keyboard focus from the mail, dragged anywhere and remembered between runs.
@@ -36,6 +37,11 @@ public:
     void Image3MouseDown(tximage* sender);
     void Image3MouseUp(tximage* sender);
     void Image4Click();
+    // "Email tables": the table chooser, modal, then its tables into the mail.
+    void Image0Click();
+    // The choosers made on first use go before the windows made at start-up.
+    void ReleaseChoosers();
+    TDatabasec* Databasec() const { return databasec_.get(); }
     // The hook library's notice: the pointer may be over another window, so follow the
     // compose editor under it and identify its mail client.
     void ue_active();
@@ -59,6 +65,7 @@ private:
     void SetFrame(FrameState state, const tximage* button);
 
     std::array<tximage*, 7> images_{};
+    std::unique_ptr<TDatabasec> databasec_;
     TGraphicHintWindow* hint_ = nullptr;
     platform::HookLibrary hook_;
     std::unique_ptr<platform::HookNotices> notices_;

@@ -4,6 +4,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "store/Globals.h"
+#include "tables/Uchoiceok.h"
 
 #include <cstdio>
 #include <memory>
@@ -40,11 +41,16 @@ int main(int argc, char** argv) {
     auto toolbar = std::make_unique<TFormaddin>();
     toolbar->show();
     auto tray = std::make_unique<TFmainwnd>();
+    auto choiceOk = std::make_unique<TFChoiceOk>();
+    FChoiceOk = choiceOk.get();
 
     // Only now: a quit asked for while the windows are made (they process events once)
     // would come before the loop it should end and be lost.
     platform::QuitOnTerminationSignals();
     const int code = TApplication::exec();
+    toolbar->ReleaseChoosers();
+    FChoiceOk = nullptr;
+    choiceOk.reset();
     tray.reset();
     toolbar.reset();
     return code;

@@ -13,6 +13,7 @@ globalThis.stelvaroBridge = globalThis.stelvaroBridge || (() => {
     'use strict';
     const handles = new Map();
     let next = 0;
+    let noted = []; // values kept by note ops, handed back by notes within the same message
 
     const fail = (message) => {
         throw new Error(message);
@@ -147,6 +148,13 @@ globalThis.stelvaroBridge = globalThis.stelvaroBridge || (() => {
             };
         },
         canonical: (html) => parse(html).innerHTML,
+        note: (h, p) => {
+            noted.push(plain(get(h)[p]));
+        },
+        snote: (h, p) => {
+            noted.push(plain(get(h).style[p]));
+        },
+        notes: () => noted,
     });
 
     const message = (e) => (e && e.message !== undefined) ? String(e.message) : String(e);
@@ -154,6 +162,7 @@ globalThis.stelvaroBridge = globalThis.stelvaroBridge || (() => {
         run(text) {
             const [first, released, list] = JSON.parse(text);
             next = first;
+            noted = [];
             for (const id of released)
                 handles.delete(id);
             try {

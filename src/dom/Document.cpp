@@ -89,6 +89,14 @@ void Element::SetStyle(const QString& property, const QString& value) const {
     bridge_->Write(Op("sset") << handle_->id << property << value);
 }
 
+void Element::NoteProperty(const QString& name) const {
+    bridge_->Write(Op("note") << handle_->id << name);
+}
+
+void Element::NoteStyle(const QString& property) const {
+    bridge_->Write(Op("snote") << handle_->id << property);
+}
+
 Element Element::ParentElement() const {
     const qint64 id = bridge_->Reserve();
     bridge_->Write(Op("parent") << handle_->id << id);
@@ -235,6 +243,10 @@ PageMeasures Document::Measures() const {
     };
     return {get("scrollWidth"), get("scrollHeight"), get("scrollLeft"),
             get("scrollTop"),   get("offsetWidth"),  get("offsetHeight")};
+}
+
+QJsonArray Document::TakeNotes() const {
+    return bridge_->Read(Op("notes")).toArray();
 }
 
 QString Document::CanonicalMarkup(const QString& html) const {

@@ -48,6 +48,12 @@ public:
 
     Element ParentElement() const;
 
+    // Reads that travel inside a Batch: the page keeps the property's (or the inline style
+    // property's) value now and hands every kept value back, in order, with
+    // Document::TakeNotes() in the same message. Many reads then cost one round trip.
+    void NoteProperty(const QString& name) const;
+    void NoteStyle(const QString& property) const;
+
     // A table's rows (`rows.length`, `rows.item(i)`, `insertRow(i)`, `deleteRow(i)`), and a
     // row's cells likewise; -1 inserts at the end.
     int RowCount() const;
@@ -125,6 +131,9 @@ public:
     void Focus() const;
     void ScrollTo(int x, int y) const;
     PageMeasures Measures() const;
+
+    // The values kept by NoteProperty and NoteStyle since the batch's message began.
+    QJsonArray TakeNotes() const;
 
     // `html` as the engine writes it back (quotes, letter case, implied end tags), so that
     // textual replacements on markup read from the page can be spelled the engine's way.

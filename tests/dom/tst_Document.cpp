@@ -63,6 +63,7 @@ private slots:
     void measuresAndScroll();
     void canonicalMarkup();
     void batch();
+    void notesTravelWithTheBatch();
     void batchStopsAtFailure();
     void timeOut();
     void reentryIsRefusedAndDeferred();
@@ -366,6 +367,27 @@ void TestDocument::batch() {
     QCOMPARE(t.Row(0).Cell(0).InnerHtml(), QStringLiteral("cell 0"));
     QCOMPARE(t.Row(39).Cell(0).InnerHtml(), QStringLiteral("cell 39"));
     QVERIFY(markup.contains(QLatin1String("cell 39")));
+}
+
+void TestDocument::notesTravelWithTheBatch() {
+    const dom::Document doc = Doc();
+    const dom::Element para = doc.GetElementById(QStringLiteral("para"));
+    QJsonArray notes;
+    {
+        dom::Batch batch(doc);
+        para.SetInnerText(QStringLiteral("one"));
+        para.NoteProperty(QStringLiteral("innerHTML"));
+        para.SetStyle(QStringLiteral("display"), QStringLiteral("none"));
+        para.NoteStyle(QStringLiteral("display"));
+        para.SetInnerText(QStringLiteral("two"));
+        para.NoteProperty(QStringLiteral("innerHTML"));
+        notes = doc.TakeNotes();
+        batch.Run();
+    }
+    QCOMPARE(notes,
+             QJsonArray({QStringLiteral("one"), QStringLiteral("none"), QStringLiteral("two")}));
+    // A later message starts with nothing kept.
+    QCOMPARE(doc.TakeNotes(), QJsonArray());
 }
 
 void TestDocument::batchStopsAtFailure() {

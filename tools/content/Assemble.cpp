@@ -1,5 +1,6 @@
 #include "Commands.h"
 #include "Pictures.h"
+#include "Styles.h"
 #include "Tables.h"
 #include "store/AppError.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 // Folders of content/ that go into the program folder as they stand.
 const char* const CopiedFolders[] = {"help"};
+// Folders of content/ whose files go into the program folder itself.
+const char* const RootFolders[] = {"tablepage"};
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
@@ -54,6 +57,9 @@ int RunAssemble(const QStringList& args) {
         CopyTree(content + QLatin1Char('/') + QLatin1String(folder),
                  appDir + QLatin1Char('/') + QLatin1String(folder));
 
+    for (const char* folder : RootFolders)
+        CopyTree(content + QLatin1Char('/') + QLatin1String(folder), appDir);
+
     const QString skin = appDir + QStringLiteral("/skin/");
     WritePicture(skin + QStringLiteral("imagec.png"), ToolbarBackground());
     WritePicture(skin + QStringLiteral("imagelist1.png"), ButtonPictureList());
@@ -61,5 +67,6 @@ int RunAssemble(const QStringList& args) {
     WritePicture(skin + QStringLiteral("about.png"), ProgramIcon(64));
 
     AssembleTables(content, appDir);
+    AssembleStyles(content, appDir);
     return 0;
 }

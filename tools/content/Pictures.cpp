@@ -1,5 +1,10 @@
 #include "Pictures.h"
 
+#include "store/AppError.h"
+#include "store/WholeFile.h"
+
+#include <QBuffer>
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -174,4 +179,13 @@ QImage NoPicture() {
     p.setPen(QPen(QColor(210, 90, 90), 6, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(40, 150), QPointF(140, 30));
     return image;
+}
+
+void SaveJpeg(const QImage& image, const QString& fileName) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPG", 90))
+        ThrowCannotCreate(fileName, QStringLiteral("No JPEG writer is available."));
+    SaveStreamToFile(bytes, fileName);
 }

@@ -13,3 +13,6 @@ QImage ButtonPictureList();
 QImage ProgramIcon(int size);
 // The record editor's picture for a record without one: a greyed landscape, struck through.
 QImage NoPicture();
+
+// Writes `image` as a baseline JPEG of quality 90, as the program's own pictures are.
+void SaveJpeg(const QImage& image, const QString& fileName);

@@ -10,7 +10,6 @@
 #include "tables/StructureText.h"
 #include "tables/TableFolders.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -18,7 +17,6 @@
 
 namespace {
 
-const int JpegQuality = 90;
 const int PictureScale = 2;
 
 QString ReadUtf8(const QString& fileName) {
@@ -31,15 +29,6 @@ QString StructureFromSource(const QString& fileName) {
     for (const QString& line : StructureLines(ReadUtf8(fileName)))
         text += line + QStringLiteral("\r\n");
     return text;
-}
-
-void SaveJpeg(const QImage& image, const QString& fileName) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPG", JpegQuality))
-        ThrowCannotCreate(fileName, QStringLiteral("No JPEG writer is available."));
-    SaveStreamToFile(bytes, fileName);
 }
 
 // Converts a source picture into "databasepic" under a name fixed by the category and the

@@ -1,0 +1,107 @@
+#include "Uchoiceok.h"
+
+#include "ColumnSelection.h"
+#include "dom/WebBrowser.h"
+#include "store/Globals.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TFChoiceOk* FChoiceOk = nullptr;
+
+void copyToClipboard(const QString& text) {
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/html"), text.toUtf8());
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+}
+
+TFChoiceOk::TFChoiceOk(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FChoiceOk"));
+    setWindowTitle(QStringLiteral("Select table columns"));
+    resize(688, 446);
+
+    WebBrowser1 = new dom::WebBrowser(this);
+    CheckListBox1 = new QListWidget(this);
+    CheckListBox1->setFixedWidth(121);
+    CheckListBox1->setUniformItemSizes(true);
+    auto* upper = new QHBoxLayout;
+    upper->addWidget(WebBrowser1, 1);
+    upper->addWidget(CheckListBox1);
+
+    auto* bottomBar = new QWidget(this);
+    bottomBar->setFixedHeight(41);
+    auto* bottom = new QHBoxLayout(bottomBar);
+    bsSkinButton1 = new QPushButton(QStringLiteral("Copy to clipboard"), bottomBar);
+    bsSkinButton2 = new QPushButton(QStringLiteral("Cancel"), bottomBar);
+    bottom->addStretch(1);
+    bottom->addWidget(bsSkinButton1);
+    bottom->addWidget(bsSkinButton2);
+
+    auto* form = new QVBoxLayout(this);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addLayout(upper, 1);
+    form->addWidget(bottomBar);
+
+    connect(CheckListBox1, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem* item) { CheckListBox1ClickCheck(CheckListBox1->row(item)); });
+    connect(bsSkinButton1, &QPushButton::clicked, this, [this] { bsSkinButton1Click(); });
+    connect(bsSkinButton2, &QPushButton::clicked, this, [this] { bsSkinButton2Click(); });
+    WebBrowser1->OnDocumentComplete = [this](const QString&) {
+        WebBrowser1DocumentComplete();
+    };
+}
+
+void TFChoiceOk::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFChoiceOk::FormShow() {
+    {
+        const QSignalBlocker quiet(CheckListBox1);
+        CheckListBox1->clear();
+        for (const QString& caption : ColumnItems(DialogArgument)) {
+            auto* item = new QListWidgetItem(caption, CheckListBox1);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Checked);
+            item->setSizeHint(QSize(item->sizeHint().width(), 16));
+        }
+    }
+    pageReady_ = false;
+    // An empty page in the program folder, so the tables' local pictures show.
+    WebBrowser1->setHtml(QStringLiteral("<html><body></body></html>"), QUrl::fromLocalFile(AppDir));
+}
+
+void TFChoiceOk::WebBrowser1DocumentComplete() {
+    if (pageReady_)
+        return;
+    WebBrowser1->Document().Body().SetInnerHtml(PendingHtml);
+    pageReady_ = true;
+}
+
+void TFChoiceOk::CheckListBox1ClickCheck(int item) {
+    const bool shown = CheckListBox1->item(item)->checkState() == Qt::Checked;
+    ShowColumn(WebBrowser1->Document(), item, CheckListBox1->count(), shown);
+}
+
+void TFChoiceOk::bsSkinButton1Click() {
+    PendingHtml = RemoveHiddenColumns(WebBrowser1->Document());
+    copyToClipboard(PendingHtml);
+    accept();
+}
+
+void TFChoiceOk::bsSkinButton2Click() {
+    reject();
+}
+
+void TFChoiceOk::reject() {
+    PendingHtml.clear();
+    QDialog::reject();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+namespace dom {
+class WebBrowser;
+}
+
+// The column selection: shows the tables in PendingHtml, lets the user switch columns
+// (DialogArgument's structure) and the picture off, and on "Copy to clipboard" leaves the
+// remaining HTML in PendingHtml and on the clipboard. Closing it any other way is "Cancel".
+class TFChoiceOk : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFChoiceOk(QWidget* parent = nullptr);
+
+    dom::WebBrowser* WebBrowser1 = nullptr;
+    QListWidget* CheckListBox1 = nullptr;
+    QPushButton* bsSkinButton1 = nullptr;
+    QPushButton* bsSkinButton2 = nullptr;
+
+    // Whether the page shows PendingHtml, so columns can be switched.
+    bool PageReady() const { return pageReady_; }
+
+    void CheckListBox1ClickCheck(int item);
+    void bsSkinButton1Click();
+    void bsSkinButton2Click();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void WebBrowser1DocumentComplete();
+
+    bool pageReady_ = false;
+};
+
+// Created hidden at start-up and kept until the end.
+extern TFChoiceOk* FChoiceOk;
+
+// Puts `text` on the clipboard as HTML (its UTF-8 bytes under "text/html"), nothing else.
+void copyToClipboard(const QString& text);

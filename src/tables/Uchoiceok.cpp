@@ -27,13 +27,11 @@ TFChoiceOk::TFChoiceOk(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Select table columns"));
     resize(688, 446);
 
-    WebBrowser1 = new dom::WebBrowser(this);
     CheckListBox1 = new QListWidget(this);
     CheckListBox1->setFixedWidth(121);
     CheckListBox1->setUniformItemSizes(true);
-    auto* upper = new QHBoxLayout;
-    upper->addWidget(WebBrowser1, 1);
-    upper->addWidget(CheckListBox1);
+    upper_ = new QHBoxLayout;
+    upper_->addWidget(CheckListBox1);
 
     auto* bottomBar = new QWidget(this);
     bottomBar->setFixedHeight(41);
@@ -46,16 +44,13 @@ TFChoiceOk::TFChoiceOk(QWidget* parent) : QDialog(parent) {
 
     auto* form = new QVBoxLayout(this);
     form->setContentsMargins(0, 0, 0, 0);
-    form->addLayout(upper, 1);
+    form->addLayout(upper_, 1);
     form->addWidget(bottomBar);
 
     connect(CheckListBox1, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { CheckListBox1ClickCheck(CheckListBox1->row(item)); });
     connect(bsSkinButton1, &QPushButton::clicked, this, [this] { bsSkinButton1Click(); });
     connect(bsSkinButton2, &QPushButton::clicked, this, [this] { bsSkinButton2Click(); });
-    WebBrowser1->OnDocumentComplete = [this](const QString&) {
-        WebBrowser1DocumentComplete();
-    };
 }
 
 void TFChoiceOk::showEvent(QShowEvent* event) {
@@ -73,6 +68,14 @@ void TFChoiceOk::FormShow() {
             item->setCheckState(Qt::Checked);
             item->setSizeHint(QSize(item->sizeHint().width(), 16));
         }
+    }
+    if (!WebBrowser1) {
+        // Made at the first show: the HTML engine starts only when a page is needed.
+        WebBrowser1 = new dom::WebBrowser(this);
+        WebBrowser1->OnDocumentComplete = [this](const QString&) {
+            WebBrowser1DocumentComplete();
+        };
+        upper_->insertWidget(0, WebBrowser1, 1);
     }
     pageReady_ = false;
     // An empty page in the program folder, so the tables' local pictures show.

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QHBoxLayout;
 class QListWidget;
 class QPushButton;
 namespace dom {
@@ -16,6 +17,7 @@ class TFChoiceOk : public QDialog {
 public:
     explicit TFChoiceOk(QWidget* parent = nullptr);
 
+    // Made at the first show.
     dom::WebBrowser* WebBrowser1 = nullptr;
     QListWidget* CheckListBox1 = nullptr;
     QPushButton* bsSkinButton1 = nullptr;
@@ -36,6 +38,7 @@ private:
     void FormShow();
     void WebBrowser1DocumentComplete();
 
+    QHBoxLayout* upper_ = nullptr;
     bool pageReady_ = false;
 };
 

@@ -139,7 +139,8 @@ private Q_SLOTS:
         tximage* tables = toolbar.Button(0);
         QTest::mousePress(tables, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(toolbar.Label1->geometry(), QRect(9, 2, 25, 25));
-        QTest::mouseRelease(tables, Qt::LeftButton, {}, QPoint(5, 5));
+        // Released off the button, so the chooser does not open.
+        QTest::mouseRelease(tables, Qt::LeftButton, {}, QPoint(5, 40));
         QCOMPARE(toolbar.Label1->geometry(), QRect(10, 3, 25, 25));
     }
 

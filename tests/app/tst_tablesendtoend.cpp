@@ -1,0 +1,151 @@
+// "Email tables" from the toolbar's button to the compose page, on a real X server with the
+// bundled content and a windowed Chromium: a category, a style, a search, two records ticked,
+// one column switched off, and the two tables at the mail's caret.
+
+#include "app/UFormaddin.h"
+#include "app/ximage.h"
+#include "platform/DevToolsPage.h"
+#include "store/Globals.h"
+#include "support/BrowserProcess.h"
+#include "support/BrowserWindowBounds.h"
+#include "tables/UDatabasec.h"
+#include "tables/Uchoiceok.h"
+
+#include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+const char* ComposePage = R"(<!doctype html><title>Gmail - Compose Mail</title>
+<body><div id="msg" contenteditable="true"><p id="para">Dear friend</p></div>
+<script>getSelection().collapse(document.getElementById('para').firstChild, 4);</script>
+</body>)";
+
+void CopyFolder(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(source, target);
+    }
+}
+
+// Runs `step` once `ready` holds, polling from the event loop (the dialogs run modally).
+void When(const std::function<bool()>& ready, const std::function<void()>& step) {
+    auto* poll = new QTimer;
+    poll->setInterval(100);
+    QObject::connect(poll, &QTimer::timeout, [poll, ready, step] {
+        if (!ready())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        step();
+    });
+    poll->start();
+}
+
+} // namespace
+
+class TestTablesEndToEnd : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void twoTablesWithoutAColumnReachTheCaret() {
+        QTemporaryDir app;
+        AppDir = app.path() + QLatin1Char('/');
+        CopyFolder(qEnvironmentVariable("STELVARO_APPDIR").chopped(1), app.path());
+        QFile page(app.filePath(QStringLiteral("compose.html")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write(ComposePage);
+        page.close();
+
+        TFormaddin toolbar;
+        toolbar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
+        TFChoiceOk choiceOk;
+        FChoiceOk = &choiceOk;
+        BrowserProcess browser(QUrl::fromLocalFile(page.fileName()).toString(), true);
+        QVERIFY2(browser.Started(), "chromium did not start");
+
+        Display* display = XOpenDisplay(nullptr);
+        QVERIFY(display);
+        const QDeadlineTimer deadline(60000);
+        for (int step = 0; !toolbar.Tracker->ClientKnown && !deadline.hasExpired(); ++step) {
+            XTestFakeMotionEvent(display, -1, 400 + step % 2 * 10, 300, CurrentTime);
+            XFlush(display);
+            QTest::qWait(200);
+        }
+        XCloseDisplay(display);
+        QVERIFY(toolbar.Tracker->ClientKnown);
+
+        QStringList steps;
+        When([&] { return toolbar.Databasec() && toolbar.Databasec()->PageLoaded(); },
+             [&] {
+                 TDatabasec& chooser = *toolbar.Databasec();
+                 steps << QStringLiteral("chooser");
+                 chooser.TreeView1->setCurrentItem(
+                     chooser.TreeView1->findItems(QStringLiteral("Fruit"), Qt::MatchExactly)[0]);
+                 chooser.TreeView2->setCurrentItem(chooser.TreeView2->findItems(
+                     QStringLiteral("Parchment"), Qt::MatchExactly)[0]);
+                 chooser.Edit2->setText(QStringLiteral("l"));
+                 chooser.bsSkinButton3->click(); // Apple, Lemon, Plum
+                 chooser.WebBrowser1->page()->runJavaScript(
+                     QStringLiteral("for (const n of ['checkbox1', 'checkbox2'])"
+                                    " document.getElementsByName(n)[0].click();"));
+                 When([&chooser] { return chooser.ResultCount() == 3; },
+                      [&chooser] {
+                          QTimer::singleShot(500, &chooser,
+                                             [&chooser] { chooser.bsSkinButton1->click(); });
+                      });
+             });
+        When([&] { return choiceOk.isVisible() && choiceOk.PageReady(); },
+             [&] {
+                 steps << QStringLiteral("columns");
+                 choiceOk.CheckListBox1->item(1)->setCheckState(Qt::Unchecked); // Colour
+                 choiceOk.bsSkinButton1->click();
+             });
+        QTest::mouseClick(toolbar.Button(0), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(steps, QStringList({"chooser", "columns"}));
+        QCOMPARE(toolbar.Tracker->ChooserWindow,
+                 static_cast<std::uint32_t>(toolbar.Databasec()->winId()));
+        QVERIFY(PendingHtml.isEmpty()); // pasted
+
+        auto connection = platform::DevToolsConnection::To(browser.Endpoint(), 5000);
+        QVERIFY(connection);
+        auto shown =
+            platform::DevToolsPage::ShownIn(connection, BrowserWindowBounds(*connection), {}, 5000);
+        QVERIFY(shown);
+        const QString html =
+            shown
+                ->EvaluateNow(false, QStringLiteral("document.getElementById('msg').innerHTML"),
+                              5000)
+                .value.toString();
+        QVERIFY2(html.contains(QLatin1String("Dear")), qPrintable(html));
+        QVERIFY2(html.indexOf(QLatin1String("Dear")) < html.indexOf(QLatin1String("<table")),
+                 qPrintable(html));
+        QCOMPARE(html.count(QRegularExpression(QStringLiteral("id=\"o_table\\d+\""))), 2);
+        QVERIFY(html.contains(QLatin1String(">Apple<")));
+        QVERIFY(html.contains(QLatin1String(">Lemon<")));
+        QVERIFY(!html.contains(QLatin1String(">Plum<")));
+        QVERIFY(!html.contains(QLatin1String("Colour")));
+        QVERIFY(html.contains(QLatin1String(">Price per kg<")));
+        FChoiceOk = nullptr;
+        toolbar.ReleaseChoosers();
+    }
+};
+
+QTEST_MAIN(TestTablesEndToEnd)
+#include "tst_tablesendtoend.moc"

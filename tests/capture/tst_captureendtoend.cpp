@@ -11,14 +11,13 @@
 #include "store/Globals.h"
 #include "support/BrowserProcess.h"
 #include "support/BrowserWindowBounds.h"
+#include "support/ComposeFolder.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
 namespace {
 
@@ -62,20 +61,14 @@ private:
 
 private Q_SLOTS:
     void capturesIntoTheComposePage() {
-        QTemporaryDir app;
-        AppDir = app.path() + QLatin1Char('/');
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(app.path()));
-        QVERIFY(QFile::copy(qEnvironmentVariable("STELVARO_APPDIR") + QStringLiteral("Demo.so"),
-                            AppDir + QStringLiteral("Demo.so")));
-        QFile page(app.filePath(QStringLiteral("compose.html")));
-        QVERIFY(page.open(QIODevice::WriteOnly));
-        page.write(ComposePage);
-        page.close();
+        const ComposeFolder app(ComposePage);
+        QVERIFY(app.Ready());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(app.Path()));
 
         TFormaddin toolbar;
         toolbar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
-        BrowserProcess browser(QUrl::fromLocalFile(page.fileName()).toString(), true);
+        BrowserProcess browser(app.PageUrl(), true);
         QVERIFY2(browser.Started(), "chromium did not start");
 
         // The pointer moves over the page until the toolbar knows the client.

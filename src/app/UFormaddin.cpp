@@ -6,6 +6,7 @@
 #include "ProfileFile.h"
 #include "ToolbarGeometry.h"
 #include "WindowPlacement.h"
+#include "capture/fchoiceu.h"
 #include "dom/CallGuard.h"
 #include "platform/DesktopWindow.h"
 #include "store/Globals.h"
@@ -119,6 +120,7 @@ void TFormaddin::FormCreate() {
         images_[static_cast<size_t>(i)] = button;
     }
     connect(images_[0], &tximage::OnClick, this, &TFormaddin::Image0Click);
+    connect(images_[3], &tximage::OnClick, this, &TFormaddin::image3Click);
     connect(images_[4], &tximage::OnClick, this, &TFormaddin::Image4Click);
     connect(images_[4], &tximage::OnMouseDown, this, [this](tximage*, Qt::MouseButton m) {
         if (m == Qt::RightButton)
@@ -240,6 +242,12 @@ void TFormaddin::ReleaseChoosers() {
     ProfileFile settings(SettingsFilePath());
     SaveWindowPlacement(databasec_.get(), settings, QStringLiteral("UDatabaseC"));
     databasec_.reset();
+}
+
+void TFormaddin::image3Click() {
+    // The hint and the pressed frame would otherwise be on the frozen screen.
+    Image3MouseOut(images_[3]);
+    CapturePreview()->ShowFromToolbar();
 }
 
 void TFormaddin::Image4Click() {

@@ -36,6 +36,8 @@ public:
     void Image3MouseOut(tximage* sender);
     void Image3MouseDown(tximage* sender);
     void Image3MouseUp(tximage* sender);
+    // "Capture screen to email": a new capture and its preview, not modal.
+    void image3Click();
     void Image4Click();
     // "Email tables": the table chooser, modal, then its tables into the mail.
     void Image0Click();

@@ -8,6 +8,7 @@
 #include "store/Globals.h"
 #include "support/BrowserProcess.h"
 #include "support/BrowserWindowBounds.h"
+#include "support/ComposeFolder.h"
 #include "tables/UDatabasec.h"
 #include "tables/Uchoiceok.h"
 
@@ -18,11 +19,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QWebEnginePage>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -64,20 +63,17 @@ class TestTablesEndToEnd : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void twoTablesWithoutAColumnReachTheCaret() {
-        QTemporaryDir app;
-        AppDir = app.path() + QLatin1Char('/');
-        CopyFolder(qEnvironmentVariable("STELVARO_APPDIR").chopped(1), app.path());
-        QFile page(app.filePath(QStringLiteral("compose.html")));
-        QVERIFY(page.open(QIODevice::WriteOnly));
-        page.write(ComposePage);
-        page.close();
+        const ComposeFolder app(ComposePage);
+        QVERIFY(app.Ready());
+        // The bundled content beside it: categories, styles, the chooser page.
+        CopyFolder(qEnvironmentVariable("STELVARO_APPDIR").chopped(1), app.Path());
 
         TFormaddin toolbar;
         toolbar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
         TFChoiceOk choiceOk;
         FChoiceOk = &choiceOk;
-        BrowserProcess browser(QUrl::fromLocalFile(page.fileName()).toString(), true);
+        BrowserProcess browser(app.PageUrl(), true);
         QVERIFY2(browser.Started(), "chromium did not start");
 
         Display* display = XOpenDisplay(nullptr);

@@ -228,12 +228,20 @@ void TFormaddin::Image0Click() {
         if (settings.ReadInteger(QStringLiteral("UdatabaseC"), QStringLiteral("width"),
                                  QStringLiteral("0")) > 0)
             LoadWindowPlacement(databasec_.get(), settings, QStringLiteral("UdatabaseC"));
+        // Its page makes the window anew (for the engine's drawing surface): follow it.
+        databasec_->installEventFilter(this);
     }
     PendingHtml.clear();
     Image3MouseOut(images_[0]);
     Tracker->ChooserWindow = static_cast<std::uint32_t>(databasec_->winId());
     databasec_->exec();
     PasteIntoMail();
+}
+
+bool TFormaddin::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WinIdChange && watched == databasec_.get())
+        Tracker->ChooserWindow = static_cast<std::uint32_t>(databasec_->winId());
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFormaddin::ReleaseChoosers() {

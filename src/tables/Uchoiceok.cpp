@@ -5,6 +5,7 @@
 #include "store/Globals.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -53,6 +54,22 @@ TFChoiceOk::TFChoiceOk(QWidget* parent) : QDialog(parent) {
     connect(bsSkinButton2, &QPushButton::clicked, this, [this] { bsSkinButton2Click(); });
 }
 
+void TFChoiceOk::setVisible(bool visible) {
+    if (visible && !WebBrowser1) {
+        // Made before the first show: the HTML engine starts only when a page is needed.
+        WebBrowser1 = new dom::WebBrowser(this);
+        WebBrowser1->OnDocumentComplete = [this](const QString& url) {
+            // Only the page asked for: a new view first completes an empty document of its own.
+            const QString shown =
+                url.startsWith(QLatin1String("file:")) ? QUrl(url).toLocalFile() : url;
+            if (shown == blank_)
+                WebBrowser1DocumentComplete();
+        };
+        upper_->insertWidget(0, WebBrowser1, 1);
+    }
+    QDialog::setVisible(visible);
+}
+
 void TFChoiceOk::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FormShow();
@@ -69,17 +86,12 @@ void TFChoiceOk::FormShow() {
             item->setSizeHint(QSize(item->sizeHint().width(), 16));
         }
     }
-    if (!WebBrowser1) {
-        // Made at the first show: the HTML engine starts only when a page is needed.
-        WebBrowser1 = new dom::WebBrowser(this);
-        WebBrowser1->OnDocumentComplete = [this](const QString&) {
-            WebBrowser1DocumentComplete();
-        };
-        upper_->insertWidget(0, WebBrowser1, 1);
-    }
     pageReady_ = false;
-    // An empty page in the program folder, so the tables' local pictures show.
-    WebBrowser1->setHtml(QStringLiteral("<html><body></body></html>"), QUrl::fromLocalFile(AppDir));
+    // An empty page of the program folder, where the tables' local pictures show; a blank
+    // page when it is missing.
+    const QString blank = AppDir + QStringLiteral("choiceok.htm");
+    blank_ = QFileInfo(blank).isFile() ? blank : QStringLiteral("about:blank");
+    WebBrowser1->Navigate(blank_);
 }
 
 void TFChoiceOk::WebBrowser1DocumentComplete() {

@@ -30,6 +30,7 @@ public:
     void bsSkinButton1Click();
     void bsSkinButton2Click();
     void reject() override;
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -39,6 +40,7 @@ private:
     void WebBrowser1DocumentComplete();
 
     QHBoxLayout* upper_ = nullptr;
+    QString blank_; // the page each show navigates to
     bool pageReady_ = false;
 };
 

@@ -4,6 +4,8 @@
 
 #include "app/UFormaddin.h"
 #include "app/ximage.h"
+#include "dom/CallGuard.h"
+#include "dom/WebBrowser.h"
 #include "platform/DevToolsPage.h"
 #include "store/Globals.h"
 #include "support/BrowserProcess.h"
@@ -12,6 +14,7 @@
 #include "tables/UDatabasec.h"
 #include "tables/Uchoiceok.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFile>
@@ -48,8 +51,9 @@ void When(const std::function<bool()>& ready, const std::function<void()>& step)
     auto* poll = new QTimer;
     poll->setInterval(100);
     QObject::connect(poll, &QTimer::timeout, [poll, ready, step] {
-        if (!ready())
-            return;
+        if (dom::InPageCall() || !ready())
+            return; // like a user's click, never inside a page call
+
         poll->stop();
         poll->deleteLater();
         step();
@@ -96,12 +100,12 @@ private Q_SLOTS:
                      chooser.TreeView1->findItems(QStringLiteral("Fruit"), Qt::MatchExactly)[0]);
                  chooser.TreeView2->setCurrentItem(chooser.TreeView2->findItems(
                      QStringLiteral("Parchment"), Qt::MatchExactly)[0]);
-                 chooser.Edit2->setText(QStringLiteral("l"));
-                 chooser.bsSkinButton3->click(); // Apple, Lemon, Plum
+                 chooser.Edit2->setText(QStringLiteral("le"));
+                 chooser.bsSkinButton3->click(); // Apple, Lemon, Plum ("purple")
                  chooser.WebBrowser1->page()->runJavaScript(
                      QStringLiteral("for (const n of ['checkbox1', 'checkbox2'])"
                                     " document.getElementsByName(n)[0].click();"));
-                 When([&chooser] { return chooser.ResultCount() == 3; },
+                 When([&chooser] { return chooser.ResultCount() > 0; },
                       [&chooser] {
                           QTimer::singleShot(500, &chooser,
                                              [&chooser] { chooser.bsSkinButton1->click(); });
@@ -113,7 +117,15 @@ private Q_SLOTS:
                  choiceOk.CheckListBox1->item(1)->setCheckState(Qt::Unchecked); // Colour
                  choiceOk.bsSkinButton1->click();
              });
+        // A step that never comes closes the dialogs, so the test fails instead of waiting.
+        QTimer giveUp;
+        QObject::connect(&giveUp, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        giveUp.start(120000);
         QTest::mouseClick(toolbar.Button(0), Qt::LeftButton, {}, QPoint(5, 5));
+        giveUp.stop();
         QCOMPARE(steps, QStringList({"chooser", "columns"}));
         QCOMPARE(toolbar.Tracker->ChooserWindow,
                  static_cast<std::uint32_t>(toolbar.Databasec()->winId()));

@@ -1,6 +1,7 @@
 // The column selection on the real engine: switching columns and the picture, and what
 // "Copy to clipboard" and "Cancel" leave for the mail.
 
+#include "EventLoopWait.h"
 #include "store/Globals.h"
 #include "tables/ColumnSelection.h"
 #include "tables/Uchoiceok.h"
@@ -9,6 +10,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -31,6 +33,8 @@ const QString Other = QStringLiteral("<table id=\"other\"><tbody><tr><td>keep</t
 class TestChoiceOk : public QObject {
     Q_OBJECT
 
+    QTemporaryDir dir_;
+
     std::unique_ptr<TFChoiceOk> dialog_;
 
     dom::Document Page() const { return dialog_->WebBrowser1->Document(); }
@@ -47,12 +51,15 @@ class TestChoiceOk : public QObject {
 
 private slots:
     void init() {
+        AppDir = dir_.path() + QLatin1Char('/');
+        QFile::copy(qEnvironmentVariable("STELVARO_APPDIR") + QStringLiteral("choiceok.htm"),
+                    AppDir + QStringLiteral("choiceok.htm"));
         DialogArgument = QStringLiteral("Name\r\nColour\r\nPrice\r\n-|\r\n");
         PendingHtml = RecordTable(7, QStringLiteral("Apple")) + Other +
                       RecordTable(9, QStringLiteral("Plum"));
         dialog_ = std::make_unique<TFChoiceOk>();
         dialog_->show();
-        QVERIFY(QTest::qWaitFor([this] { return dialog_->PageReady(); }, 60000));
+        QVERIFY(WaitInLoop([this] { return dialog_->PageReady(); }));
     }
     void cleanup() { dialog_.reset(); }
 

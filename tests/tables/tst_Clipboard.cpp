@@ -1,5 +1,6 @@
 // The X11 clipboard as another client sees it: what "Copy to clipboard" offers and its bytes.
 
+#include "EventLoopWait.h"
 #include "store/Globals.h"
 #include "tables/Uchoiceok.h"
 
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -31,6 +33,8 @@ const QSet<QByteArray> Standard{"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGET
 
 class TestClipboard : public QObject {
     Q_OBJECT
+
+    QTemporaryDir dir_;
 private slots:
     void htmlIsTheOnlyFormat() {
         const QString html = QStringLiteral("<table id=\"o_table3\"><tbody><tr><td>Bühl &amp; "
@@ -46,6 +50,9 @@ private slots:
     }
 
     void copyFromTheDialogOrNothingOnCancel() {
+        AppDir = dir_.path() + QLatin1Char('/');
+        QFile::copy(qEnvironmentVariable("STELVARO_APPDIR") + QStringLiteral("choiceok.htm"),
+                    AppDir + QStringLiteral("choiceok.htm"));
         DialogArgument = QStringLiteral("Name\r\n");
         const QString table = QStringLiteral("<table><tbody><tr><td></td><td><table "
                                              "id=\"o_table1\"><tbody><tr><td>Name</td><td>a "
@@ -58,7 +65,7 @@ private slots:
             QGuiApplication::clipboard()->setMimeData(before);
             PendingHtml = table;
             dialog.show();
-            QVERIFY(QTest::qWaitFor([&dialog] { return dialog.PageReady(); }, 60000));
+            QVERIFY(WaitInLoop([&dialog] { return dialog.PageReady(); }));
             (copy ? dialog.bsSkinButton1 : dialog.bsSkinButton2)->click();
             if (copy) {
                 QCOMPARE(PendingHtml, table);

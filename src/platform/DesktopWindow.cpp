@@ -37,4 +37,16 @@ bool LeftButtonHeld() {
     return reply && (reply->mask & XCB_BUTTON_MASK_1);
 }
 
+std::optional<QPoint> PointerInDevicePixels() {
+    xcb_connection_t* c = X11Connection();
+    if (!c)
+        return std::nullopt;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const auto reply =
+        TakeReply(xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr));
+    if (!reply)
+        return std::nullopt;
+    return QPoint(reply->root_x, reply->root_y);
+}
+
 } // namespace platform

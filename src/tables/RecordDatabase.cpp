@@ -106,23 +106,27 @@ private:
 };
 
 // Takes the write lock at once (so a new id cannot be taken twice) and rolls back unless
-// committed.
+// committed. Inside another transaction it is a savepoint of that one.
 class Transaction {
 public:
-    explicit Transaction(sqlite3* db) : db_(db) { Exec(db, "begin immediate"); }
+    explicit Transaction(sqlite3* db) : db_(db), nested_(sqlite3_get_autocommit(db) == 0) {
+        Exec(db, nested_ ? "savepoint record" : "begin immediate");
+    }
     ~Transaction() {
         if (!committed_)
-            sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+            sqlite3_exec(db_, nested_ ? "rollback to record; release record" : "rollback", nullptr,
+                         nullptr, nullptr);
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void Commit() {
-        Exec(db_, "commit");
+        Exec(db_, nested_ ? "release record" : "commit");
         committed_ = true;
     }
 
 private:
     sqlite3* db_;
+    bool nested_;
     bool committed_ = false;
 };
 
@@ -352,6 +356,12 @@ void RecordDatabase::DeleteRecord(int id) {
     const QString picture = PicturePath(pictureName);
     if (!picture.isEmpty() && !shared)
         QFile::remove(picture);
+}
+
+void RecordDatabase::InOneTransaction(const std::function<void()>& work) {
+    Transaction transaction(Handle());
+    work();
+    transaction.Commit();
 }
 
 void CreateRecordDatabase(const QString& fileName) {

@@ -5,7 +5,9 @@
 
 #include "mail/MailInsert.h"
 #include "mail/MailTracker.h"
+#include "mail/TrackingState.h"
 #include "platform/DevToolsPage.h"
+#include "platform/QtClipboard.h"
 #include "store/Globals.h"
 #include "support/BrowserProcess.h"
 #include "support/BrowserWindowBounds.h"
@@ -31,6 +33,7 @@ struct Fixture {
     LoopbackServer server{QStringLiteral(STELVARO_TEST_PAGES)};
     std::unique_ptr<BrowserProcess> browser;
     FakeWindowSystem windows;
+    platform::QtClipboard clipboard;
     std::shared_ptr<platform::DevToolsConnection> connection;
     std::shared_ptr<platform::DevToolsPage> page;
     QString tables;
@@ -39,6 +42,7 @@ struct Fixture {
 
     Fixture() {
         AppDir = app.path() + QLatin1Char('/');
+        platform::UseClipboard(&clipboard);
         for (int t = 0; t < 50; ++t) {
             tables += QStringLiteral("<table border=\"1\" id=\"t%1\">").arg(t);
             for (int r = 0; r < 10; ++r)

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QMap>
 #include <QString>
-#include <memory>
-
-class QMimeData;
 
 // The clipboard lent for one paste of ours: it holds `html` while the object lives, and what
 // it held before once the object goes. A clipboard that already holds exactly `html` (the
@@ -15,7 +14,11 @@ public:
     ClipboardLoan(const ClipboardLoan&) = delete;
     ClipboardLoan& operator=(const ClipboardLoan&) = delete;
 
+    // False where the program has no clipboard: a paste would bring something else.
+    bool Holds() const { return holds_; }
+
 private:
+    bool holds_ = false;
     bool lent_ = false;
-    std::unique_ptr<QMimeData> saved_; // null when the clipboard was empty
+    QMap<QString, QByteArray> saved_;
 };

@@ -5,8 +5,10 @@
 #include "dom/AutomationError.h"
 #include "dom/CallGuard.h"
 #include "dom/Document.h"
+#include "mail/TrackingState.h"
 #include "platform/DevToolsConnection.h"
 #include "platform/DevToolsEndpoint.h"
+#include "platform/EventWait.h"
 #include "platform/WindowSystem.h"
 #include "store/Globals.h"
 
@@ -110,10 +112,6 @@ std::optional<platform::DevToolsEndpoint> EndpointOf(qint64 pid) {
     return fresh.endpoint;
 }
 
-int Remaining(const QDeadlineTimer& deadline) {
-    return static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
-}
-
 } // namespace
 
 bool IsEditorWindow(std::uint32_t handle) {
@@ -135,11 +133,11 @@ bool GetDocumentFromWindow(std::uint32_t handle, MailPage& out) {
     if (!endpoint)
         return false;
     dom::CallScope call;
-    const auto browser = platform::DevToolsConnection::To(*endpoint, Remaining(deadline));
+    const auto browser = platform::DevToolsConnection::To(*endpoint, platform::Remaining(deadline));
     if (!browser)
         return false;
-    auto page = platform::DevToolsPage::ShownIn(browser, windows->Geometry(handle),
-                                                windows->Title(handle), Remaining(deadline));
+    auto page = platform::DevToolsPage::ShownIn(
+        browser, windows->Geometry(handle), windows->Title(handle), platform::Remaining(deadline));
     if (!page)
         return false;
     out.document = DocumentOf(page, QString());

@@ -19,7 +19,7 @@ bool InsertHtmlIntoMail(const QString& html) {
             // The browser's own paste fires the events web-mail editors keep their model
             // from, and is one step of the editor's undo.
             const ClipboardLoan clipboard(fragment);
-            if (PasteClipboardIntoMail(fragment))
+            if (clipboard.Holds() && PasteClipboardIntoMail(fragment))
                 return true;
         }
         // The paste did not reach the editor: the engine's insertion at the same caret.

@@ -1,10 +1,10 @@
 #include "MailScript.h"
 
 #include "dom/ScriptText.h"
+#include "platform/EventWait.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <algorithm>
 
 namespace {
 
@@ -37,8 +37,7 @@ platform::ScriptReply CallMailScript(platform::DevToolsPage& page, const QString
         timeoutMs, options);
     if (reply.ok && reply.value.isNull())
         reply = page.EvaluateNow(true, Script() + QStringLiteral("\n") + call,
-                                 static_cast<int>(std::max<qint64>(1, deadline.remainingTime())),
-                                 options);
+                                 platform::Remaining(deadline), options);
     if (reply.ok && !reply.value.isObject())
         return platform::ScriptReply{false, {}, QStringLiteral("The mail page's script failed")};
     if (reply.ok)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DevToolsConnection.h"
+#include "ScriptReply.h"
 
 #include <QHash>
 #include <QJsonValue>
@@ -10,13 +11,6 @@
 #include <memory>
 
 namespace platform {
-
-// The answer to one script run in a page: its value as JSON, or why there is none.
-struct ScriptReply {
-    bool ok = false;
-    QJsonValue value;
-    QString error;
-};
 
 // How a script runs: in which frame (empty: the tab's top document) and whether a promise it
 // gives is waited for (its settled value is the answer).

@@ -8,7 +8,9 @@
 #include "mail/MailEditor.h"
 #include "mail/MailInsert.h"
 #include "mail/MailTracker.h"
+#include "mail/TrackingState.h"
 #include "platform/DevToolsPage.h"
+#include "platform/QtClipboard.h"
 #include "store/Globals.h"
 #include "support/BrowserProcess.h"
 #include "support/BrowserWindowBounds.h"
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<LoopbackServer> server_;
     std::unique_ptr<BrowserProcess> browser_;
     std::unique_ptr<FakeWindowSystem> windows_;
+    platform::QtClipboard clipboard_;
     std::shared_ptr<platform::DevToolsConnection> connection_;
     std::shared_ptr<platform::DevToolsPage> page_; // the test's own road into the tab
     QString picture_;
@@ -129,6 +132,7 @@ private:
 private Q_SLOTS:
     void initTestCase() {
         AppDir = app_.path() + QLatin1Char('/');
+        platform::UseClipboard(&clipboard_);
         QVERIFY(QDir(app_.path()).mkpath(QStringLiteral("picture")));
         picture_ = AppDir + QStringLiteral("picture/sun.png");
         QImage sun(40, 30, QImage::Format_RGB32);
@@ -159,6 +163,7 @@ private Q_SLOTS:
         page_.reset();
         connection_.reset();
         browser_.reset();
+        platform::UseClipboard(nullptr);
     }
 
     void tableAtTheCaret_data() { Pages(); }

@@ -5,8 +5,10 @@
 #include "dom/AutomationError.h"
 #include "dom/CallGuard.h"
 #include "dom/Document.h"
+#include "mail/TrackingState.h"
 #include "platform/DevToolsConnection.h"
 #include "platform/DevToolsEndpoint.h"
+#include "platform/EventWait.h"
 #include "platform/WindowSystem.h"
 #include "store/Globals.h"
 
@@ -64,10 +66,6 @@ std::optional<platform::DevToolsEndpoint> EndpointOf(qint64 pid) {
     return fresh.endpoint;
 }
 
-int Remaining(const QDeadlineTimer& deadline) {
-    return static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
-}
-
 // Reads everything the tracking step decides on at once. The caret's element is the one that
 // holds the selection's range, or the body when nothing is selected.
 const QString CaretScript = QStringLiteral(R"JS((() => {
@@ -114,11 +112,11 @@ bool GetDocumentFromWindow(std::uint32_t handle, MailPage& out) {
     if (!endpoint)
         return false;
     dom::CallScope call;
-    const auto browser = platform::DevToolsConnection::To(*endpoint, Remaining(deadline));
+    const auto browser = platform::DevToolsConnection::To(*endpoint, platform::Remaining(deadline));
     if (!browser)
         return false;
-    auto page = platform::DevToolsPage::ShownIn(browser, windows->Geometry(handle),
-                                                windows->Title(handle), Remaining(deadline));
+    auto page = platform::DevToolsPage::ShownIn(
+        browser, windows->Geometry(handle), windows->Title(handle), platform::Remaining(deadline));
     if (!page)
         return false;
     // A tab keeps one document while any part of the program holds it: two would share the

@@ -6,6 +6,7 @@
 #include "MailInsert.h"
 #include "dom/AutomationError.h"
 #include "dom/Document.h"
+#include "mail/TrackingState.h"
 #include "platform/WindowSystem.h"
 #include "store/Globals.h"
 

@@ -18,10 +18,6 @@ QString Text(const QJsonObject& o, const char* key) {
     return o.value(QLatin1String(key)).toString();
 }
 
-int Remaining(const QDeadlineTimer& deadline) {
-    return static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
-}
-
 // The tabs attached so far, so that coming back to a window reuses its session.
 std::map<QString, std::weak_ptr<DevToolsPage>>& Attached() {
     static std::map<QString, std::weak_ptr<DevToolsPage>> pages;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DevToolsConnection.h"
+#include "ScriptReply.h"
 
 #include <QJsonValue>
 #include <QObject>
@@ -8,13 +9,6 @@
 #include <memory>
 
 namespace platform {
-
-// The answer to one script run in a page: its value as JSON, or why there is none.
-struct ScriptReply {
-    bool ok = false;
-    QJsonValue value;
-    QString error;
-};
 
 // One tab of a browser, attached over the browser's DevTools connection with a flat session.
 // Scripts run either in a world of the program's own (isolated from the page's scripts,

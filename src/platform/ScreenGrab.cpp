@@ -1,6 +1,7 @@
 #include "ScreenGrab.h"
 
 #include "DesktopWindow.h"
+#include "x11/XcbShared.h"
 
 #include <QtEndian>
 #include <sys/ipc.h>
@@ -60,10 +61,8 @@ Segment Attach(xcb_connection_t* c, size_t bytes) {
     void* address = shmat(id, nullptr, 0);
     if (address != reinterpret_cast<void*>(-1)) {
         segment.xid = xcb_generate_id(c);
-        xcb_generic_error_t* error = xcb_request_check(
-            c, xcb_shm_attach_checked(c, segment.xid, static_cast<uint32_t>(id), 0));
-        if (error) {
-            free(error);
+        if (TakeReply(xcb_request_check(
+                c, xcb_shm_attach_checked(c, segment.xid, static_cast<uint32_t>(id), 0)))) {
             shmdt(address);
         } else {
             segment.address = address;
@@ -103,14 +102,14 @@ QImage GrabRootShared(const QRect& area) {
         }
     }
     xcb_generic_error_t* error = nullptr;
-    xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
+    const auto reply = TakeReply(xcb_shm_get_image_reply(
         c,
         xcb_shm_get_image(c, screen->root, static_cast<int16_t>(area.x()),
                           static_cast<int16_t>(area.y()), static_cast<uint16_t>(area.width()),
                           static_cast<uint16_t>(area.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
                           segment.xid, 0),
-        &error);
-    free(error);
+        &error));
+    TakeReply(error);
     if (segment.address != kept.address) {
         // A second copy while the kept one is in use: the server lets go of it at once.
         xcb_shm_detach(c, segment.xid);
@@ -120,7 +119,6 @@ QImage GrabRootShared(const QRect& area) {
         Release(segment.address);
         return {};
     }
-    free(reply);
     if (segment.address == kept.address)
         kept.inUse = true;
     // The picture holds the memory until its last copy goes.

@@ -53,7 +53,8 @@ QString MailTracker::ReadAndIdentify() {
             SetMailDocument(page, EditorWindow);
         return {};
     }
-    if (!reads || reads->readyState != QLatin1String("complete") || reads->chain.isEmpty())
+    if (!reads || reads->readyState != QLatin1String("complete") || reads->chain.isEmpty() ||
+        !FollowCaretFrame(*reads))
         return {};
     const CaretChainReading chain = ReadCaretChain(reads->title, reads->chain);
     if (chain.caretBlock >= 0) {

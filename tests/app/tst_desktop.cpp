@@ -1,7 +1,6 @@
 // The toolbar and its dialogs on a real desktop: an X server with openbox managing it, the
 // mouse driven through XTest as a user's hand would.
 
-#include "WindowManager.h"
 #include "app/AppActions.h"
 #include "app/ErrorReport.h"
 #include "app/ToolbarGeometry.h"
@@ -11,6 +10,8 @@
 #include "platform/DialogPlacement.h"
 #include "platform/XcbAtom.h"
 #include "store/Globals.h"
+#include "support/WindowManager.h"
+#include "support/XProperty.h"
 
 #include <QFile>
 #include <QScreen>
@@ -23,19 +24,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-
-QVector<uint32_t> Property(xcb_connection_t* c, xcb_window_t w, const char* name) {
-    auto* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, w, InternAtom(c, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
-        nullptr);
-    QVector<uint32_t> values;
-    if (reply && reply->format == 32) {
-        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-        values = QVector<uint32_t>(data, data + xcb_get_property_value_length(reply) / 4);
-    }
-    free(reply);
-    return values;
-}
 
 // The window manager's frame around a client window: its top-level child of the root.
 xcb_window_t Frame(xcb_connection_t* c, xcb_window_t w) {
@@ -109,8 +97,25 @@ class TestDesktop : public QObject {
         QTest::qWait(200);
         return toolbar;
     }
+    QVector<uint32_t> Values(xcb_window_t w, const char* name) {
+        return Property(c_, w, InternAtom(c_, name));
+    }
     int StackIndex(xcb_window_t w) {
-        return static_cast<int>(Property(c_, root_, "_NET_CLIENT_LIST_STACKING").indexOf(w));
+        return static_cast<int>(Values(root_, "_NET_CLIENT_LIST_STACKING").indexOf(w));
+    }
+    // A request to the window manager about `window`, as pagers and taskbars send them.
+    void AskWindowManager(xcb_window_t window, const char* type, uint32_t first, uint32_t second) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = InternAtom(c_, type);
+        event.data.data32[0] = first;
+        event.data.data32[1] = second;
+        xcb_send_event(c_, 0, root_,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(c_);
     }
 
 private Q_SLOTS:
@@ -171,32 +176,18 @@ private Q_SLOTS:
         auto toolbar = Toolbar({100, 100});
         QVERIFY(toolbar);
         const auto w = static_cast<xcb_window_t>(toolbar->winId());
-        QCOMPARE(Property(c_, w, "_NET_WM_DESKTOP"), QVector<uint32_t>{0xFFFFFFFF});
-        QVERIFY(Property(c_, w, "_NET_WM_STATE")
-                    .contains(InternAtom(c_, "_NET_WM_STATE_SKIP_TASKBAR")));
+        QCOMPARE(Values(w, "_NET_WM_DESKTOP"), QVector<uint32_t>{0xFFFFFFFF});
+        QVERIFY(Values(w, "_NET_WM_STATE").contains(InternAtom(c_, "_NET_WM_STATE_SKIP_TASKBAR")));
 
         // Another workspace: the toolbar is still shown there.
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = root_;
-        event.type = InternAtom(c_, "_NET_CURRENT_DESKTOP");
-        event.data.data32[0] = 1;
-        xcb_send_event(c_, 0, root_,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
-        xcb_flush(c_);
-        QTRY_COMPARE(Property(c_, root_, "_NET_CURRENT_DESKTOP"), QVector<uint32_t>{1});
+        AskWindowManager(root_, "_NET_CURRENT_DESKTOP", 1, 0);
+        QTRY_COMPARE(Values(root_, "_NET_CURRENT_DESKTOP"), QVector<uint32_t>{1});
         auto* attributes = xcb_get_window_attributes_reply(
             c_, xcb_get_window_attributes(c_, Frame(c_, w)), nullptr);
         QVERIFY(attributes);
         const bool viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         free(attributes);
-        event.data.data32[0] = 0;
-        xcb_send_event(c_, 0, root_,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
-        xcb_flush(c_);
+        AskWindowManager(root_, "_NET_CURRENT_DESKTOP", 0, 0);
         QVERIFY(viewable);
     }
 
@@ -233,7 +224,7 @@ private Q_SLOTS:
                                 .arg(frame.width())
                                 .arg(frame.height())));
         QVERIFY(StackIndex(w) > StackIndex(static_cast<xcb_window_t>(toolbar->winId())));
-        const QVector<uint32_t> actions = Property(c_, w, "_NET_WM_ALLOWED_ACTIONS");
+        const QVector<uint32_t> actions = Values(w, "_NET_WM_ALLOWED_ACTIONS");
         QVERIFY(!actions.isEmpty());
         // openbox offers to minimise any window, whatever it asks for.
         for (const char* name : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
@@ -246,16 +237,7 @@ private Q_SLOTS:
         QVERIFY(toolbar);
         QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
         // What a window manager's "Close" sends.
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = static_cast<xcb_window_t>(toolbar->winId());
-        event.type = InternAtom(c_, "_NET_CLOSE_WINDOW");
-        event.data.data32[1] = 2;
-        xcb_send_event(c_, 0, root_,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
-        xcb_flush(c_);
+        AskWindowManager(static_cast<xcb_window_t>(toolbar->winId()), "_NET_CLOSE_WINDOW", 0, 2);
         // The program's loop ends with 0, as after "Exit".
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(toolbar->isVisible());

@@ -6,6 +6,7 @@
 #include "GraphicHintWindow.h"
 #include "ProfileFile.h"
 #include "ToolbarGeometry.h"
+#include "capture/fchoiceu.h"
 #include "dom/CallGuard.h"
 #include "platform/DesktopWindow.h"
 #include "platform/DialogPlacement.h"
@@ -126,6 +127,7 @@ void TFormaddin::FormCreate() {
                 [this](tximage* b, Qt::MouseButton) { Image3MouseUp(b); });
         images_[static_cast<size_t>(i)] = button;
     }
+    connect(images_[3], &tximage::OnClick, this, &TFormaddin::image3Click);
     connect(images_[4], &tximage::OnClick, this, &TFormaddin::Image4Click);
     connect(images_[4], &tximage::OnMouseDown, this, [this](tximage*, Qt::MouseButton m) {
         if (m == Qt::RightButton)
@@ -227,6 +229,12 @@ void TFormaddin::PasteIntoMail() {
     }
     raise(); // back on top of the stay-on-top band, where it was
     Tracker->Paste();
+}
+
+void TFormaddin::image3Click() {
+    // The hint and the pressed frame would otherwise be on the frozen screen.
+    Image3MouseOut(images_[3]);
+    CapturePreview()->ShowFromToolbar();
 }
 
 void TFormaddin::Image4Click() {

@@ -35,6 +35,8 @@ public:
     void Image3MouseOut(tximage* sender);
     void Image3MouseDown(tximage* sender);
     void Image3MouseUp(tximage* sender);
+    // "Capture screen to email": a new capture and its preview, not modal.
+    void image3Click();
     void Image4Click();
     // The hook library's notice: the pointer may be over another window, so follow the
     // compose editor under it and identify its mail client.

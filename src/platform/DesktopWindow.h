@@ -32,4 +32,8 @@ std::optional<QPoint> ServerPosition(QWidget* window);
 // right even while the window manager holds the pointer for a move.
 bool LeftButtonHeld();
 
+// Where the pointer is on the root window, in device pixels, exact also when Qt scales the
+// screen (its own positions are then rounded to logical pixels); nothing off X11.
+std::optional<QPoint> PointerInDevicePixels();
+
 } // namespace platform

@@ -211,7 +211,8 @@ private Q_SLOTS:
         tximage* capture = toolbar.Button(3);
         QTest::mousePress(capture, button, {}, QPoint(5, 5));
         QCOMPARE(toolbar.Label1->geometry(), QRect(59, 2, 25, 25));
-        QTest::mouseRelease(capture, button, {}, QPoint(5, 5));
+        // Let go beside the button: no click, so no capture starts.
+        QTest::mouseRelease(capture, button, {}, QPoint(30, 5));
         QCOMPARE(toolbar.Label1->geometry(), QRect(60, 3, 25, 25));
     }
 

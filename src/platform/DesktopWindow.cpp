@@ -1,6 +1,6 @@
 #include "DesktopWindow.h"
 
-#include "XcbAtom.h"
+#include "x11/XcbShared.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -44,17 +44,14 @@ void KeepOnAllWorkspaces(QWidget* window) {
 
 namespace {
 bool Supported(xcb_connection_t* c, xcb_window_t root, xcb_atom_t feature) {
-    auto* reply = xcb_get_property_reply(
+    const auto reply = TakeReply(xcb_get_property_reply(
         c, xcb_get_property(c, 0, root, InternAtom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
-        nullptr);
-    bool found = false;
-    if (reply && reply->format == 32) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        const int count = xcb_get_property_value_length(reply) / 4;
-        found = std::find(atoms, atoms + count, feature) != atoms + count;
-    }
-    free(reply);
-    return found;
+        nullptr));
+    if (!reply || reply->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(atoms, atoms + count, feature) != atoms + count;
 }
 } // namespace
 
@@ -91,13 +88,11 @@ std::optional<QPoint> ServerPosition(QWidget* window) {
         return std::nullopt;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const auto id = static_cast<xcb_window_t>(window->winId());
-    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, id, screen->root, 0, 0), nullptr);
+    const auto reply = TakeReply(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, id, screen->root, 0, 0), nullptr));
     if (!reply)
         return std::nullopt;
-    const QPoint at(reply->dst_x, reply->dst_y);
-    free(reply);
-    return at;
+    return QPoint(reply->dst_x, reply->dst_y);
 }
 
 bool LeftButtonHeld() {
@@ -105,11 +100,9 @@ bool LeftButtonHeld() {
     if (!c)
         return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    xcb_query_pointer_reply_t* reply =
-        xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
-    const bool held = reply && (reply->mask & XCB_BUTTON_MASK_1);
-    free(reply);
-    return held;
+    const auto reply =
+        TakeReply(xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr));
+    return reply && (reply->mask & XCB_BUTTON_MASK_1);
 }
 
 std::optional<QPoint> PointerInDevicePixels() {
@@ -117,13 +110,11 @@ std::optional<QPoint> PointerInDevicePixels() {
     if (!c)
         return std::nullopt;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    xcb_query_pointer_reply_t* reply =
-        xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
+    const auto reply =
+        TakeReply(xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr));
     if (!reply)
         return std::nullopt;
-    const QPoint at(reply->root_x, reply->root_y);
-    free(reply);
-    return at;
+    return QPoint(reply->root_x, reply->root_y);
 }
 
 } // namespace platform

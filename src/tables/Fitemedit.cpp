@@ -3,6 +3,7 @@
 #include "RecordEditorRules.h"
 #include "RecordTarget.h"
 #include "TableFolders.h"
+#include "capture/fchoiceu.h"
 #include "dom/WebBrowser.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -57,7 +58,9 @@ private:
 
 } // namespace
 
-std::function<QString()> TItemedit::CaptureScreen;
+std::function<QString()> TItemedit::CaptureScreen = [] {
+    return CaptureWebPicture().value_or(QString());
+};
 
 TItemedit::TItemedit(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Itemedit"));
@@ -214,8 +217,6 @@ void TItemedit::bsSkinButton3Click() {
 }
 
 void TItemedit::bsSkinButton4Click() {
-    if (!CaptureScreen)
-        return;
     QString captured;
     {
         const OutOfPicture hidden(this);

@@ -26,8 +26,8 @@ public:
     // id that is not a number raises AppError.
     explicit TItemedit(QWidget* parent = nullptr);
 
-    // How "Capture Screen" takes its picture: runs the capture preview in its picture mode
-    // and returns the file of the picture captured, or "" when the user took none.
+    // How "Capture Screen" takes its picture: the capture preview in its picture mode, which
+    // gives the file of the picture captured, or "" when the user took none.
     static std::function<QString()> CaptureScreen;
 
     QPushButton* bsSkinButton1 = nullptr; // "Ok"

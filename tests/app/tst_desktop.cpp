@@ -8,10 +8,10 @@
 #include "app/UFormaddin.h"
 #include "app/options.h"
 #include "platform/DialogPlacement.h"
-#include "platform/XcbAtom.h"
 #include "store/Globals.h"
 #include "support/WindowManager.h"
 #include "support/XProperty.h"
+#include "x11/XcbShared.h"
 
 #include <QFile>
 #include <QScreen>
@@ -28,25 +28,18 @@ namespace {
 // The window manager's frame around a client window: its top-level child of the root.
 xcb_window_t Frame(xcb_connection_t* c, xcb_window_t w) {
     for (;;) {
-        auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
-        if (!tree)
+        const auto tree = TakeReply(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
+        if (!tree || tree->parent == tree->root || tree->parent == 0)
             return w;
-        const xcb_window_t parent = tree->parent;
-        const xcb_window_t root = tree->root;
-        free(tree);
-        if (parent == root || parent == 0)
-            return w;
-        w = parent;
+        w = tree->parent;
     }
 }
 
 QRect FrameRect(xcb_connection_t* c, xcb_window_t w) {
-    auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, Frame(c, w)), nullptr);
-    QRect r;
-    if (g)
-        r = QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
-    free(g);
-    return r;
+    const auto g = TakeReply(xcb_get_geometry_reply(c, xcb_get_geometry(c, Frame(c, w)), nullptr));
+    if (!g)
+        return {};
+    return {g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width};
 }
 
 } // namespace
@@ -182,11 +175,10 @@ private Q_SLOTS:
         // Another workspace: the toolbar is still shown there.
         AskWindowManager(root_, "_NET_CURRENT_DESKTOP", 1, 0);
         QTRY_COMPARE(Values(root_, "_NET_CURRENT_DESKTOP"), QVector<uint32_t>{1});
-        auto* attributes = xcb_get_window_attributes_reply(
-            c_, xcb_get_window_attributes(c_, Frame(c_, w)), nullptr);
+        const auto attributes = TakeReply(xcb_get_window_attributes_reply(
+            c_, xcb_get_window_attributes(c_, Frame(c_, w)), nullptr));
         QVERIFY(attributes);
         const bool viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        free(attributes);
         AskWindowManager(root_, "_NET_CURRENT_DESKTOP", 0, 0);
         QVERIFY(viewable);
     }

@@ -2,9 +2,9 @@
 
 #include "app/ErrorReport.h"
 #include "app/UFormaddin.h"
-#include "platform/XcbAtom.h"
 #include "store/Globals.h"
 #include "support/XProperty.h"
+#include "x11/XcbShared.h"
 
 #include <QTemporaryDir>
 #include <QTest>

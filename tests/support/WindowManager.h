@@ -3,7 +3,7 @@
 // A real window manager (openbox) on the test's X display, started for one test program and
 // stopped with it. Window behaviour is only worth testing under one.
 
-#include "platform/XcbAtom.h"
+#include "x11/XcbShared.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -62,13 +62,11 @@ private:
         return found;
     }
     static xcb_window_t CheckWindow(xcb_connection_t* c, xcb_window_t on, xcb_atom_t check) {
-        auto* reply = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, on, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
-        xcb_window_t window = 0;
-        if (reply && xcb_get_property_value_length(reply) == 4)
-            window = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-        free(reply);
-        return window;
+        const auto reply = TakeReply(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, on, check, XCB_ATOM_WINDOW, 0, 1), nullptr));
+        if (!reply || xcb_get_property_value_length(reply.get()) != 4)
+            return 0;
+        return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
     }
 
     QTemporaryDir home_;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -92,12 +93,10 @@ private slots:
                 return QString();
             return answer_;
         });
-        TItemedit::CaptureScreen = nullptr;
     }
     void cleanup() {
         platform::SetMessageSink(nullptr);
         platform::SetOpenFileAnswerer(nullptr);
-        TItemedit::CaptureScreen = nullptr;
         fx_.reset();
     }
 
@@ -359,6 +358,8 @@ private slots:
 
         QString result;
         bool hiddenMeanwhile = false;
+        const auto capture = TItemedit::CaptureScreen;
+        const auto restore = qScopeGuard([&] { TItemedit::CaptureScreen = capture; });
         TItemedit::CaptureScreen = [&] {
             hiddenMeanwhile = !editor.isVisible() && !chooser.isVisible();
             return result;

@@ -3,6 +3,8 @@
 #include "AppActions.h"
 #include "FollowNotes.h"
 #include "UFormaddin.h"
+#include "authoring/UWebCreate.h"
+#include "authoring/Unit2.h"
 #include "store/AppError.h"
 #include "store/Globals.h"
 #include "store/ScratchFolder.h"
@@ -29,11 +31,17 @@ TFmainwnd::TFmainwnd() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint) 
     connect(add("MenuItem4", QStringLiteral("Options")), &QAction::triggered, this,
             [] { ShowOptions(nullptr); });
     separator("N1");
-    // The authoring tools: built, hidden, opened by nothing.
+    // The authoring tools, for content authors: built and hidden.
     MenuItem5 = add("MenuItem5", QStringLiteral("Letter Creator"));
     MenuItem5->setVisible(false);
+    connect(MenuItem5, &QAction::triggered, this, [] { OpenLetterCreator(); });
     AnimationsCenter1 = add("AnimationsCenter1", QStringLiteral("Animations Center"));
     AnimationsCenter1->setVisible(false);
+    connect(AnimationsCenter1, &QAction::triggered, this, [] {
+        auto* workshop = new TFWebCreate(TFWebCreate::TemplatesOnly);
+        workshop->setAttribute(Qt::WA_DeleteOnClose);
+        workshop->show();
+    });
     connect(add("MenuItem8", QStringLiteral("About")), &QAction::triggered, this,
             [] { ShowAbout(nullptr); });
     separator("MenuItem9");

@@ -214,6 +214,11 @@ globalThis.stelvaroMail = globalThis.stelvaroMail || (() => {
                 frameIds.set(f, id);
             return !!f;
         },
+        // Puts the caret back where the editor last had it and gives the editor the focus.
+        restore: () => {
+            restore(target());
+            return true;
+        },
         // Restores the caret and arms the watch for a 'paste' of `expected` or a 'drop'; a
         // drop gets the point to drop at.
         prepare: (kind, expected) => {

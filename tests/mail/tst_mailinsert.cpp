@@ -248,6 +248,29 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Regards"));
     }
 
+    // The mail's body for a letter: the editor, never the compose page around it.
+    void editingHostIsTheMailsBody_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("plain") << QStringLiteral("plain.html") << QStringLiteral("DIV editor");
+        QTest::newRow("frame") << QStringLiteral("frame.html") << QStringLiteral("BODY ");
+        QTest::newRow("nested") << QStringLiteral("nested.html") << QStringLiteral("BODY ");
+    }
+    void editingHostIsTheMailsBody() {
+        QFETCH(QString, page);
+        QFETCH(QString, host);
+        Load(page);
+        if (QTest::currentTestFailed())
+            return;
+        Select(QStringLiteral("first"), 2, 2);
+        Track();
+        // The page moved the selection out of the editor meanwhile: the editor's caret is used.
+        Page(QStringLiteral("getSelection().removeAllRanges()"));
+        const std::shared_ptr<dom::Element> found = MailEditingHost();
+        QCOMPARE(found->TagName() + QLatin1Char(' ') + found->Id(), host);
+        QVERIFY(found->InnerHtml().contains(QLatin1String("Dear friend")));
+    }
+
     void caretFollowedIntoFrames_data() {
         QTest::addColumn<QString>("page");
         QTest::newRow("frame") << QStringLiteral("frame.html");

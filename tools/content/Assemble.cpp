@@ -13,7 +13,7 @@
 namespace {
 
 // Folders of content/ that go into the program folder as they stand.
-const char* const CopiedFolders[] = {"help"};
+const char* const CopiedFolders[] = {"help", "MENU", "Mcreate"};
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());

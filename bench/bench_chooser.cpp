@@ -8,6 +8,7 @@
 //   build/bench/bench_chooser --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "dom/WebBrowser.h"
+#include "platform/QtClipboard.h"
 #include "store/CompressedText.h"
 #include "store/Globals.h"
 #include "tables/ChooserSearch.h"
@@ -123,6 +124,8 @@ int main(int argc, char** argv) {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    platform::QtClipboard clipboard;
+    platform::UseClipboard(&clipboard);
 
     QTemporaryDir dir;
     AppDir = dir.path() + QLatin1Char('/');

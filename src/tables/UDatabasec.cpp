@@ -6,6 +6,7 @@
 #include "ChooserTree.h"
 #include "Uchoiceok.h"
 #include "dom/WebBrowser.h"
+#include "platform/DialogPlacement.h"
 #include "store/AppError.h"
 #include "store/CompressedText.h"
 #include "store/FileNames.h"
@@ -419,8 +420,10 @@ void TDatabasec::bsSkinButton1Click() {
     }
     DialogArgument = CurrentStructure;
     accept();
-    if (!PendingHtml.isEmpty() && FChoiceOk)
+    if (!PendingHtml.isEmpty() && FChoiceOk) {
+        platform::PlaceDialog(FChoiceOk);
         FChoiceOk->exec();
+    }
 }
 
 void TDatabasec::bsSkinButton2Click() {

@@ -2,14 +2,13 @@
 
 #include "ColumnSelection.h"
 #include "dom/WebBrowser.h"
+#include "platform/Clipboard.h"
+#include "store/AppError.h"
 #include "store/Globals.h"
 
-#include <QClipboard>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QUrl>
@@ -18,9 +17,10 @@
 TFChoiceOk* FChoiceOk = nullptr;
 
 void copyToClipboard(const QString& text) {
-    auto* data = new QMimeData;
-    data->setData(QStringLiteral("text/html"), text.toUtf8());
-    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    platform::Clipboard* clipboard = platform::DesktopClipboard();
+    if (!clipboard)
+        throw AppError(QStringLiteral("The clipboard cannot be reached."));
+    clipboard->SetContents({{QStringLiteral("text/html"), text.toUtf8()}});
 }
 
 TFChoiceOk::TFChoiceOk(QWidget* parent) : QDialog(parent) {

@@ -7,6 +7,7 @@
 #include "dom/CallGuard.h"
 #include "dom/WebBrowser.h"
 #include "platform/DevToolsPage.h"
+#include "platform/QtClipboard.h"
 #include "store/Globals.h"
 #include "support/BrowserProcess.h"
 #include "support/BrowserWindowBounds.h"
@@ -65,7 +66,10 @@ void When(const std::function<bool()>& ready, const std::function<void()>& step)
 
 class TestTablesEndToEnd : public QObject {
     Q_OBJECT
+
+    platform::QtClipboard clipboard_;
 private Q_SLOTS:
+    void initTestCase() { platform::UseClipboard(&clipboard_); }
     void twoTablesWithoutAColumnReachTheCaret() {
         const ComposeFolder app(ComposePage);
         QVERIFY(app.Ready());

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -50,6 +51,16 @@ QList<TableRow> RecordRows(const QString& dbFile, int recordid) {
     return rows;
 }
 
+qint64 QueryNumber(const QString& dbFile, const QString& sql) {
+    sqlite3* db = Open(dbFile);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    const qint64 n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return n;
+}
+
 void ExecSql(const QString& dbFile, const QString& sql) {
     sqlite3* db = Open(dbFile);
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
@@ -64,4 +75,16 @@ QString MakeCategory(const QString& appDir, const QString& name) {
     const QString db = folder + QStringLiteral("/data.db");
     CreateRecordDatabase(db);
     return db;
+}
+
+QByteArray FileContent(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool IsGuidName(const QString& name, const QString& extension) {
+    return QRegularExpression(QStringLiteral("^[0-9A-F]{32}") +
+                              QRegularExpression::escape(extension) + QLatin1Char('$'))
+        .match(name)
+        .hasMatch();
 }

@@ -2,6 +2,7 @@
 // "Copy to clipboard" and "Cancel" leave for the mail.
 
 #include "EventLoopWait.h"
+#include "platform/QtClipboard.h"
 #include "store/Globals.h"
 #include "tables/ColumnSelection.h"
 #include "tables/Uchoiceok.h"
@@ -33,6 +34,8 @@ const QString Other = QStringLiteral("<table id=\"other\"><tbody><tr><td>keep</t
 class TestChoiceOk : public QObject {
     Q_OBJECT
 
+    platform::QtClipboard clipboard_;
+
     QTemporaryDir dir_;
 
     std::unique_ptr<TFChoiceOk> dialog_;
@@ -50,6 +53,7 @@ class TestChoiceOk : public QObject {
     }
 
 private slots:
+    void initTestCase() { platform::UseClipboard(&clipboard_); }
     void init() {
         AppDir = dir_.path() + QLatin1Char('/');
         QFile::copy(qEnvironmentVariable("STELVARO_APPDIR") + QStringLiteral("choiceok.htm"),

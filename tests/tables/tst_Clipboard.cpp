@@ -1,6 +1,7 @@
 // The X11 clipboard as another client sees it: what "Copy to clipboard" offers and its bytes.
 
 #include "EventLoopWait.h"
+#include "platform/QtClipboard.h"
 #include "store/Globals.h"
 #include "tables/Uchoiceok.h"
 
@@ -34,8 +35,11 @@ const QSet<QByteArray> Standard{"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGET
 class TestClipboard : public QObject {
     Q_OBJECT
 
+    platform::QtClipboard clipboard_;
+
     QTemporaryDir dir_;
 private slots:
+    void initTestCase() { platform::UseClipboard(&clipboard_); }
     void htmlIsTheOnlyFormat() {
         const QString html = QStringLiteral("<table id=\"o_table3\"><tbody><tr><td>Bühl &amp; "
                                             "&lt;script&gt; \"q\" 'a' €</td></tr></tbody></table>");

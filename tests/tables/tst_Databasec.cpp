@@ -2,6 +2,7 @@
 
 #include "ChooserFixture.h"
 #include "dom/AutomationError.h"
+#include "platform/QtClipboard.h"
 #include "tables/ChooserMarkup.h"
 #include "tables/UDatabasec.h"
 #include "tables/Uchoiceok.h"
@@ -51,6 +52,8 @@ void WhenColumnsShown(const std::function<void(TFChoiceOk&)>& answer) {
 class TestDatabasec : public QObject {
     Q_OBJECT
 
+    platform::QtClipboard clipboard_;
+
     std::unique_ptr<ChooserFolder> folder_;
     std::unique_ptr<TFChoiceOk> choiceOk_;
     QList<int> fruit_;
@@ -70,6 +73,7 @@ class TestDatabasec : public QObject {
     static dom::Document Page(const TDatabasec& chooser) { return chooser.WebBrowser1->Document(); }
 
 private slots:
+    void initTestCase() { platform::UseClipboard(&clipboard_); }
     void init() {
         folder_ = std::make_unique<ChooserFolder>();
         fruit_ = folder_->MakeCategory(QStringLiteral("Fruit"), FruitStructure,

@@ -5,14 +5,16 @@
 #include "platform/Clipboard.h"
 #include "store/AppError.h"
 #include "store/Globals.h"
+#include "store/ScratchFolder.h"
+#include "store/WholeFile.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineSettings>
 
 TFChoiceOk* FChoiceOk = nullptr;
 
@@ -58,6 +60,7 @@ void TFChoiceOk::setVisible(bool visible) {
     if (visible && !WebBrowser1) {
         // Made before the first show: the HTML engine starts only when a page is needed.
         WebBrowser1 = new dom::WebBrowser(this);
+        WebBrowser1->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
         WebBrowser1->OnDocumentComplete = [this](const QString& url) {
             // Only the page asked for: a new view first completes an empty document of its own.
             const QString shown =
@@ -87,17 +90,19 @@ void TFChoiceOk::FormShow() {
         }
     }
     pageReady_ = false;
-    // An empty page of the program folder, where the tables' local pictures show; a blank
-    // page when it is missing.
-    const QString blank = AppDir + QStringLiteral("choiceok.htm");
-    blank_ = QFileInfo(blank).isFile() ? blank : QStringLiteral("about:blank");
+    // The tables arrive with the page, as its body, from a file of the scratch folder where
+    // their local pictures show; the page's own scripts are off, so nothing in them runs.
+    blank_ = GetStaTempDir() + QStringLiteral("choiceok.htm");
+    SaveStreamToFile(QByteArrayLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                                       "<title>Columns</title><style>body{margin:10px 12px;"
+                                       "font-family:Arial,Helvetica,sans-serif;font-size:13px}"
+                                       "</style></head><body>") +
+                         PendingHtml.toUtf8() + QByteArrayLiteral("</body></html>"),
+                     blank_);
     WebBrowser1->Navigate(blank_);
 }
 
 void TFChoiceOk::WebBrowser1DocumentComplete() {
-    if (pageReady_)
-        return;
-    WebBrowser1->Document().Body().SetInnerHtml(PendingHtml);
     pageReady_ = true;
 }
 

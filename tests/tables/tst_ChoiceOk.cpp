@@ -56,8 +56,6 @@ private slots:
     void initTestCase() { platform::UseClipboard(&clipboard_); }
     void init() {
         AppDir = dir_.path() + QLatin1Char('/');
-        QFile::copy(qEnvironmentVariable("STELVARO_APPDIR") + QStringLiteral("choiceok.htm"),
-                    AppDir + QStringLiteral("choiceok.htm"));
         DialogArgument = QStringLiteral("Name\r\nColour\r\nPrice\r\n-|\r\n");
         PendingHtml = RecordTable(7, QStringLiteral("Apple")) + Other +
                       RecordTable(9, QStringLiteral("Plum"));

@@ -55,8 +55,6 @@ private slots:
 
     void copyFromTheDialogOrNothingOnCancel() {
         AppDir = dir_.path() + QLatin1Char('/');
-        QFile::copy(qEnvironmentVariable("STELVARO_APPDIR") + QStringLiteral("choiceok.htm"),
-                    AppDir + QStringLiteral("choiceok.htm"));
         DialogArgument = QStringLiteral("Name\r\n");
         const QString table = QStringLiteral("<table><tbody><tr><td></td><td><table "
                                              "id=\"o_table1\"><tbody><tr><td>Name</td><td>a "

@@ -221,8 +221,12 @@ globalThis.stelvaroMail = globalThis.stelvaroMail || (() => {
         },
         // Restores the caret and arms the watch for a 'paste' of `expected` or a 'drop'; a
         // drop gets the point to drop at.
+        // Nothing is prepared (false) when the caret is in no editable area the script
+        // reaches, say in a frame of another origin: a paste there could not be checked.
         prepare: (kind, expected) => {
             const t = target();
+            if (!t.range || !editable(t.range.startContainer))
+                return false;
             restore(t);
             arm(t.doc, kind, expected);
             return kind === 'drop' ? caretPoint(t) : true;

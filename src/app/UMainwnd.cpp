@@ -1,6 +1,8 @@
 #include "UMainwnd.h"
 
 #include "AppActions.h"
+#include "FollowNotes.h"
+#include "UFormaddin.h"
 #include "authoring/UWebCreate.h"
 #include "authoring/Unit2.h"
 #include "store/AppError.h"
@@ -46,7 +48,7 @@ TFmainwnd::TFmainwnd() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint) 
     connect(add("MenuItem10", QStringLiteral("Exit")), &QAction::triggered, this, &RequestExit);
 
     bsTrayIcon2 = new QSystemTrayIcon(QIcon(AppDir + QStringLiteral("skin/tray.png")), this);
-    bsTrayIcon2->setToolTip(QStringLiteral("Stelvaro 2.01"));
+    bsTrayIcon2->setToolTip(TrayToolTip({}));
     bsTrayIcon2->setContextMenu(bsSkinPopupMenu2);
     connect(bsTrayIcon2, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -54,6 +56,11 @@ TFmainwnd::TFmainwnd() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint) 
                     bsSkinPopupMenu2->popup(QCursor::pos());
             });
     bsTrayIcon2->show();
+}
+
+void TFmainwnd::Follow(const TFormaddin& toolbar) {
+    connect(&toolbar, &TFormaddin::ClientIdentified, this,
+            [this](const QString& client) { bsTrayIcon2->setToolTip(TrayToolTip(client)); });
 }
 
 TFmainwnd::~TFmainwnd() {

@@ -5,6 +5,7 @@
 #include "FollowNotes.h"
 #include "GraphicHintWindow.h"
 #include "ProfileFile.h"
+#include "SettingsSaving.h"
 #include "ToolbarGeometry.h"
 #include "capture/fchoiceu.h"
 #include "dom/CallGuard.h"
@@ -145,9 +146,12 @@ void TFormaddin::FormCreate() {
 
 void TFormaddin::LoadPosition() {
     const ProfileFile settings(SettingsFilePath());
-    const QPoint saved(
-        settings.ReadInteger(QStringLiteral("FormTime"), QStringLiteral("x"), QStringLiteral("0")),
-        settings.ReadInteger(QStringLiteral("FormTime"), QStringLiteral("y"), QStringLiteral("0")));
+    // In the catalogue's order, so the first damaged value is the one named.
+    const int x =
+        settings.ReadInteger(QStringLiteral("FormTime"), QStringLiteral("x"), QStringLiteral("0"));
+    const int y =
+        settings.ReadInteger(QStringLiteral("FormTime"), QStringLiteral("y"), QStringLiteral("0"));
+    const QPoint saved(x, y);
     RowsPerPage = settings.ReadInteger(QStringLiteral("ini"), QStringLiteral("rowsperpage"),
                                        QStringLiteral("20"));
     move(CreationClamp(saved, size(), QGuiApplication::primaryScreen()->size()));
@@ -159,11 +163,11 @@ void TFormaddin::FormDestroy() {
     if (at.x() != 0 || at.y() != 0) {
         ProfileFile settings(SettingsFilePath());
         if (at.x() >= 0)
-            settings.WriteString(QStringLiteral("FormTime"), QStringLiteral("x"),
-                                 QString::number(at.x()));
+            SaveSetting(settings, QStringLiteral("FormTime"), QStringLiteral("x"),
+                        QString::number(at.x()));
         if (at.y() >= 0)
-            settings.WriteString(QStringLiteral("FormTime"), QStringLiteral("y"),
-                                 QString::number(at.y()));
+            SaveSetting(settings, QStringLiteral("FormTime"), QStringLiteral("y"),
+                        QString::number(at.y()));
     }
     hook_.Uninstall();
     notices_.reset();

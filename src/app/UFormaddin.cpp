@@ -99,12 +99,8 @@ TFormaddin::~TFormaddin() {
 void TFormaddin::FormCreate() {
     hint_ = new TGraphicHintWindow();
     const auto window = static_cast<std::uint32_t>(winId());
-    Tracker = std::make_unique<MailTracker>(window);
-    notices_ = std::make_unique<platform::HookNotices>(window, [this] { ue_active(); });
-    hook_.Install(AppDir + QStringLiteral("Demo.so"), window);
     platform::KeepOffTaskbar(this);
     platform::KeepOnAllWorkspaces(this);
-    QCoreApplication::processEvents();
 
     const QPixmap list(AppDir + QStringLiteral("skin/imagelist1.png"));
     const auto positions = ToolbarButtonPositions();
@@ -134,6 +130,12 @@ void TFormaddin::FormCreate() {
         if (m == Qt::RightButton)
             Image4Click();
     });
+
+    // The buttons exist before the first notice can come.
+    Tracker = std::make_unique<MailTracker>(window);
+    notices_ = std::make_unique<platform::HookNotices>(window, [this] { ue_active(); });
+    hook_.Install(AppDir + QStringLiteral("Demo.so"), window);
+    QCoreApplication::processEvents();
 
     const QSize size = Imagec->pixmap().isNull() ? QSize(130, 30) : Imagec->pixmap().size();
     setFixedSize(size);

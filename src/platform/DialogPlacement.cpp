@@ -44,7 +44,9 @@ void PlaceDialog(QWidget* dialog) {
         flags &= ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
         dialog->setWindowFlags(flags | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     }
-    dialog->adjustSize();
+    // A window that was given its size keeps it; any other takes the size its layout asks.
+    if (!dialog->testAttribute(Qt::WA_Resized))
+        dialog->adjustSize();
     QScreen* screen = toolbar ? toolbar->screen() : QGuiApplication::primaryScreen();
     if (toolbar) {
         const QPoint centre = toolbar->frameGeometry().center();

@@ -40,7 +40,7 @@ window_area() {
   local id
   id=$(xdotool search --onlyvisible --name "^$1" | tail -1) || return 1
   eval "$(xdotool getwindowgeometry --shell "$id")"
-  echo "$((WIDTH + 16))x$((HEIGHT + 40))+$((X > 8 ? X - 8 : 0))+$((Y > 30 ? Y - 30 : 0))"
+  echo "$((WIDTH + 24))x$((HEIGHT + 60))+$((X > 12 ? X - 12 : 0))+$((Y > 44 ? Y - 44 : 0))"
 }
 
 openbox --sm-disable >/dev/null 2>&1 & pids+=($!)
@@ -48,7 +48,7 @@ sleep 1
 sandbox=()
 [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
 chromium "${sandbox[@]}" --remote-debugging-port=0 --user-data-dir="$work/chromium" \
-  --no-first-run --no-default-browser-check --disable-gpu --window-position=0,0 \
+  --test-type --no-first-run --no-default-browser-check --disable-gpu --window-position=0,0 \
   --window-size=1024,640 --app="file://$root/docs/pictures/compose.html" \
   >/dev/null 2>&1 & pids+=($!)
 sleep 6
@@ -82,8 +82,11 @@ sleep 1
 # Every button that opens a window: whatever it opens is pictured as it is now.
 for button in tables:582 pictures:607; do
   name=${button%%:*} x=${button##*:}
+  # The pointer rests on the page between looks, so no hint window counts as a new window.
+  xdotool mousemove 300 500
+  sleep 1
   before=$(xdotool search --onlyvisible --name . | sort | md5sum)
-  xdotool mousemove "$x" 135 click 1
+  xdotool mousemove "$x" 135 click 1 mousemove 300 500
   sleep 8
   after=$(xdotool search --onlyvisible --name . | sort | md5sum)
   if [ "$before" != "$after" ]; then

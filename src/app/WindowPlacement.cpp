@@ -1,6 +1,7 @@
 #include "WindowPlacement.h"
 
 #include "ProfileFile.h"
+#include "SettingsSaving.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -19,10 +20,12 @@ QRect ClampPlacement(const QRect& saved, const QSize& screen) {
 }
 
 bool LoadWindowPlacement(QWidget* form, const ProfileFile& settings, const QString& section) {
-    const QRect saved(settings.ReadInteger(section, QStringLiteral("x"), QStringLiteral("0")),
-                      settings.ReadInteger(section, QStringLiteral("y"), QStringLiteral("0")),
-                      settings.ReadInteger(section, QStringLiteral("width"), QStringLiteral("0")),
-                      settings.ReadInteger(section, QStringLiteral("height"), QStringLiteral("0")));
+    // In the catalogue's order, so the first damaged value is the one named.
+    int values[4] = {};
+    const char* const keys[] = {"x", "y", "width", "height"};
+    for (int i = 0; i < 4; ++i)
+        values[i] = settings.ReadInteger(section, QLatin1String(keys[i]), QStringLiteral("0"));
+    const QRect saved(values[0], values[1], values[2], values[3]);
     const QRect placed = ClampPlacement(saved, QGuiApplication::primaryScreen()->size());
     if (settings.ReadString(section, QStringLiteral("windowstatus"), QStringLiteral("0")) ==
         QLatin1String("max"))
@@ -34,14 +37,15 @@ bool LoadWindowPlacement(QWidget* form, const ProfileFile& settings, const QStri
 
 void SaveWindowPlacement(QWidget* form, ProfileFile& settings, const QString& section) {
     if (form->isMaximized()) {
-        settings.WriteString(section, QStringLiteral("windowstatus"), QStringLiteral("max"));
+        SaveSetting(settings, section, QStringLiteral("windowstatus"), QStringLiteral("max"));
         return;
     }
     const QRect g = form->geometry();
     const std::pair<const char*, int> values[] = {
         {"x", g.x()}, {"y", g.y()}, {"width", g.width()}, {"height", g.height()}};
     for (const auto& [key, value] : values) {
-        if (value >= 0)
-            settings.WriteString(section, QLatin1String(key), QString::number(value));
+        if (value >= 0 &&
+            !SaveSetting(settings, section, QLatin1String(key), QString::number(value)))
+            return;
     }
 }

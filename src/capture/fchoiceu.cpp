@@ -69,6 +69,7 @@ void TFimage::ShowFromToolbar() {
     }
     if (capturing_ || !FormShow())
         return;
+    platform::PlaceDialog(this);
     show();
 }
 
@@ -97,7 +98,6 @@ bool TFimage::FormShow() {
     Panel1->setGeometry(layout.panel);
     GroupBox1->move(layout.groupBoxLeft, GroupBox1->y());
     setFixedSize(layout.dialog);
-    platform::PlaceDialog(this);
     if (DialogArgument == WebPicture && !picture_.isNull())
         Timer1.start();
     return true;

@@ -98,6 +98,7 @@ bool TFimage::FormShow() {
     Panel1->setGeometry(layout.panel);
     GroupBox1->move(layout.groupBoxLeft, GroupBox1->y());
     setFixedSize(layout.dialog);
+    platform::PlaceDialog(this);
     if (DialogArgument == WebPicture && !picture_.isNull())
         Timer1.start();
     return true;

@@ -11,8 +11,11 @@
 #include <array>
 #include <memory>
 
+class QDialog;
 class QLabel;
 class QMenu;
+class TFLetter;
+class TFormpicture;
 class tximage;
 class TGraphicHintWindow;
 
@@ -36,6 +39,14 @@ public:
     void Image3MouseDown(tximage* sender);
     void Image3MouseUp(tximage* sender);
     void Image4Click();
+    // "Email animations": the picture chooser, modal; it puts the picture into the mail.
+    void image2Click();
+    // "Email backgrounds" (its button stays hidden): the letter chooser, likewise.
+    void Image1Click();
+    // The choosers, made at their first use and kept to the end; null before.
+    TFormpicture* PictureChooser() const { return picture_.get(); }
+    TFLetter* LetterChooser() const { return letter_.get(); }
+
     // The hook library's notice: the pointer may be over another window, so follow the
     // compose editor under it and identify its mail client.
     void ue_active();
@@ -57,6 +68,7 @@ private:
     void ApplyDragClamp();
     void LoadPosition();
     void SetFrame(FrameState state, const tximage* button);
+    void RunChooser(QDialog* chooser, tximage* button);
 
     std::array<tximage*, 7> images_{};
     TGraphicHintWindow* hint_ = nullptr;
@@ -66,4 +78,6 @@ private:
     QPoint dragOffset_; // pointer offset inside the toolbar for a move of our own
     bool manualMove_ = false;
     bool noticeWaiting_ = false; // a notice deferred until a page call has returned
+    std::unique_ptr<TFormpicture> picture_;
+    std::unique_ptr<TFLetter> letter_;
 };

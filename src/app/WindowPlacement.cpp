@@ -1,6 +1,7 @@
 #include "WindowPlacement.h"
 
 #include "ProfileFile.h"
+#include "library/ChooserPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,11 +19,23 @@ QRect ClampPlacement(const QRect& saved, const QSize& screen) {
     return {x, y, width, height};
 }
 
+namespace {
+
+QRect SavedPlacement(const ProfileFile& settings, const QString& section) {
+    return QRect(settings.ReadInteger(section, QStringLiteral("x"), QStringLiteral("0")),
+                 settings.ReadInteger(section, QStringLiteral("y"), QStringLiteral("0")),
+                 settings.ReadInteger(section, QStringLiteral("width"), QStringLiteral("0")),
+                 settings.ReadInteger(section, QStringLiteral("height"), QStringLiteral("0")));
+}
+
+} // namespace
+
+void LoadChooserPlacement(QWidget* form, const ProfileFile& settings, const QString& section) {
+    form->setGeometry(RestoredChooserRect(SavedPlacement(settings, section)));
+}
+
 bool LoadWindowPlacement(QWidget* form, const ProfileFile& settings, const QString& section) {
-    const QRect saved(settings.ReadInteger(section, QStringLiteral("x"), QStringLiteral("0")),
-                      settings.ReadInteger(section, QStringLiteral("y"), QStringLiteral("0")),
-                      settings.ReadInteger(section, QStringLiteral("width"), QStringLiteral("0")),
-                      settings.ReadInteger(section, QStringLiteral("height"), QStringLiteral("0")));
+    const QRect saved = SavedPlacement(settings, section);
     const QRect placed = ClampPlacement(saved, QGuiApplication::primaryScreen()->size());
     if (settings.ReadString(section, QStringLiteral("windowstatus"), QStringLiteral("0")) ==
         QLatin1String("max"))

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "Library.h"
 #include "Pictures.h"
 #include "Tables.h"
 #include "store/AppError.h"
@@ -61,5 +62,6 @@ int RunAssemble(const QStringList& args) {
     WritePicture(skin + QStringLiteral("about.png"), ProgramIcon(64));
 
     AssembleTables(content, appDir);
+    AssembleLibraries(content, appDir);
     return 0;
 }

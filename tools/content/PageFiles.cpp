@@ -1,3 +1,4 @@
+#include "PageFiles.h"
 #include "Commands.h"
 #include "store/AppError.h"
 #include "store/PicturePage.h"
@@ -44,8 +45,8 @@ QString MarkReferences(QString text, const QString& name) {
 
 } // namespace
 
-int RunPageWrite(const QStringList& args) {
-    const QDir dir(args[0]);
+void WritePageFromFolder(const QString& folder, const QString& fileName) {
+    const QDir dir(folder);
     PicturePage page;
     page.markup = ReadUtf8(dir.filePath(MarkupFile));
     if (dir.exists(StyleFile))
@@ -62,7 +63,11 @@ int RunPageWrite(const QStringList& args) {
         page.style = MarkReferences(page.style, name);
         pictures << dir.filePath(name);
     }
-    WritePicturePageFile(args[1], page, pictures);
+    WritePicturePageFile(fileName, page, pictures);
+}
+
+int RunPageWrite(const QStringList& args) {
+    WritePageFromFolder(args[0], args[1]);
     return 0;
 }
 

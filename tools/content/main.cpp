@@ -4,7 +4,7 @@
 #include "Commands.h"
 #include "store/AppError.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
 
@@ -46,7 +46,10 @@ int Fail(const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Pictures with lettering need fonts, so a (windowless) graphical application.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
         return Fail(QStringLiteral("no command given; see stelvaro-content --help"));

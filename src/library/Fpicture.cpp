@@ -28,6 +28,9 @@ TFormpicture::TFormpicture(QWidget* parent) : QDialog(parent) {
         return WebBrowser1BeforeNavigate2(url);
     };
     TreeView1->Fill();
+    // The first category shows at once, so a picture is two clicks away from the toolbar.
+    if (TreeView1->Tree().Count() > 0)
+        TreeView1->setCurrentItem(TreeView1->Item(0));
 }
 
 void TFormpicture::ShellTreeView1Change(int node) {

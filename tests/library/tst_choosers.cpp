@@ -107,10 +107,15 @@ private slots:
     }
 
     void clicksInTheCategoryPage() {
+        // The first category shows from the start.
         TFormpicture chooser;
         chooser.show();
-        Select(chooser.TreeView1, QStringLiteral("animals"));
-        QVERIFY(Loaded(chooser.WebBrowser1));
+        QCOMPARE(chooser.windowTitle(), QStringLiteral("animals"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            PageUrl(chooser.WebBrowser1).endsWith(QLatin1String("index.htm")) &&
+                RunScript(chooser.WebBrowser1, QStringLiteral("document.readyState")) ==
+                    QStringLiteral("complete"),
+            30000);
 
         // A link to another page of the category is followed.
         RunScript(chooser.WebBrowser1, QStringLiteral("document.getElementById('more').click()"));

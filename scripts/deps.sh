@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-webengine-dev qt6-websockets-dev
   libgl-dev libxkbcommon-dev
   libsqlite3-dev zlib1g-dev libjpeg-dev
-  libx11-dev libxcb1-dev libxcb-xinput-dev libxtst-dev
+  libx11-dev libxcb1-dev libxcb-shm0-dev libxcb-xinput-dev libxtst-dev
   libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth xdg-utils fonts-liberation fonts-dejavu-core
   chromium

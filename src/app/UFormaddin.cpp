@@ -6,6 +6,7 @@
 #include "ProfileFile.h"
 #include "ToolbarGeometry.h"
 #include "WindowPlacement.h"
+#include "capture/fchoiceu.h"
 #include "dom/CallGuard.h"
 #include "library/CategoryTree.h"
 #include "library/Fpicture.h"
@@ -121,6 +122,7 @@ void TFormaddin::FormCreate() {
     }
     connect(images_[1], &tximage::OnClick, this, &TFormaddin::Image1Click);
     connect(images_[2], &tximage::OnClick, this, &TFormaddin::image2Click);
+    connect(images_[3], &tximage::OnClick, this, &TFormaddin::image3Click);
     connect(images_[4], &tximage::OnClick, this, &TFormaddin::Image4Click);
     connect(images_[4], &tximage::OnMouseDown, this, [this](tximage*, Qt::MouseButton m) {
         if (m == Qt::RightButton)
@@ -259,6 +261,12 @@ void TFormaddin::RunChooser(QDialog* chooser, tximage* button) {
     Tracker->ChooserWindow = static_cast<std::uint32_t>(chooser->winId());
     chooser->exec();
     raise(); // back on top of the stay-on-top band; nothing is pasted here
+}
+
+void TFormaddin::image3Click() {
+    // The hint and the pressed frame would otherwise be on the frozen screen.
+    Image3MouseOut(images_[3]);
+    CapturePreview()->ShowFromToolbar();
 }
 
 void TFormaddin::Image4Click() {

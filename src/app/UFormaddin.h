@@ -38,6 +38,8 @@ public:
     void Image3MouseOut(tximage* sender);
     void Image3MouseDown(tximage* sender);
     void Image3MouseUp(tximage* sender);
+    // "Capture screen to email": a new capture and its preview, not modal.
+    void image3Click();
     void Image4Click();
     // "Email animations": the picture chooser, modal; it puts the picture into the mail.
     void image2Click();

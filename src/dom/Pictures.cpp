@@ -17,10 +17,10 @@ QString LocalPath(const QString& address) {
     return QUrl(address, QUrl::StrictMode).toLocalFile();
 }
 
-// The file of the body's background picture, or nothing when there is none or it is no
-// existing local file. A relative address counts from the page's own address.
-QString BodyBackground(const Document& document) {
-    const QString address = CssUrlAddress(document.Body().Style(QStringLiteral("backgroundImage")));
+} // namespace
+
+QString BackgroundFile(const Document& document, const Element& element) {
+    const QString address = CssUrlAddress(element.Style(QStringLiteral("backgroundImage")));
     if (address.isEmpty())
         return QString();
     const QUrl url = QUrl(document.Url()).resolved(QUrl(address));
@@ -29,8 +29,6 @@ QString BodyBackground(const Document& document) {
     const QString path = url.toLocalFile();
     return QFileInfo(path).isFile() ? path : QString();
 }
-
-} // namespace
 
 void CollectPictures(QStringList& list, const Document& document) {
     const std::vector<Element> images = document.Images();
@@ -45,7 +43,7 @@ void CollectPictures(QStringList& list, const Document& document) {
         batch.Run();
     }
     list << paths;
-    const QString background = BodyBackground(document);
+    const QString background = BackgroundFile(document, document.Body());
     if (!background.isEmpty())
         list << background;
 }

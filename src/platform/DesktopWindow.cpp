@@ -39,4 +39,18 @@ bool LeftButtonHeld() {
     return held;
 }
 
+std::optional<QPoint> PointerInDevicePixels() {
+    xcb_connection_t* c = X11Connection();
+    if (!c)
+        return std::nullopt;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
+    if (!reply)
+        return std::nullopt;
+    const QPoint at(reply->root_x, reply->root_y);
+    free(reply);
+    return at;
+}
+
 } // namespace platform

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPoint>
+#include <optional>
+
 class QWidget;
 struct xcb_connection_t;
 
@@ -15,5 +18,9 @@ void KeepOffTaskbar(QWidget* window);
 // Whether the left mouse button is held now, read from the window system so that it is
 // right even while the window manager holds the pointer for a move.
 bool LeftButtonHeld();
+
+// Where the pointer is on the root window, in device pixels, exact also when Qt scales the
+// screen (its own positions are then rounded to logical pixels); nothing off X11.
+std::optional<QPoint> PointerInDevicePixels();
 
 } // namespace platform

@@ -8,12 +8,10 @@
 #include "store/Globals.h"
 #include "support/BrowserProcess.h"
 #include "support/BrowserWindowBounds.h"
+#include "support/ComposeFolder.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <xcb/xcb.h>
@@ -44,19 +42,13 @@ class TestMailEndToEnd : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void followsTheComposePageAndPastesIntoIt() {
-        QTemporaryDir app;
-        AppDir = app.path() + QLatin1Char('/');
-        QVERIFY(QFile::copy(qEnvironmentVariable("STELVARO_APPDIR") + QStringLiteral("Demo.so"),
-                            AppDir + QStringLiteral("Demo.so")));
-        QFile page(app.filePath(QStringLiteral("compose.html")));
-        QVERIFY(page.open(QIODevice::WriteOnly));
-        page.write(ComposePage);
-        page.close();
+        const ComposeFolder app(ComposePage);
+        QVERIFY(app.Ready());
 
         TFormaddin toolbar;
         toolbar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
-        BrowserProcess browser(QUrl::fromLocalFile(page.fileName()).toString(), true);
+        BrowserProcess browser(app.PageUrl(), true);
         QVERIFY2(browser.Started(), "chromium did not start");
 
         // Move the pointer over the page as a mouse would, until the toolbar knows the client.

@@ -4,11 +4,14 @@
 
 #include "store/AppError.h"
 #include "store/CompressedStream.h"
+#include "store/RecordStream.h"
+#include "store/WholeFile.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QtEndian>
 
 // The message of the AppError that `action` raises; empty when it raises none.
 template <typename F> QString ErrorOf(F action) {
@@ -54,3 +57,29 @@ inline QByteArray Decompress(const QByteArray& packed) {
     DecompressStream(in, out);
     return data;
 }
+
+// A record stream made record by record, so that tests can also build damaged ones.
+class RecordBytes {
+public:
+    RecordBytes() { stream_.open(QIODevice::WriteOnly); }
+    RecordBytes& Text(const QString& text) {
+        WriteTextRecord(stream_, text);
+        return *this;
+    }
+    RecordBytes& File(const QByteArray& content) {
+        char length[4];
+        qToLittleEndian<qint32>(qint32(content.size()), length);
+        stream_.write(length, 4);
+        stream_.write(content);
+        return *this;
+    }
+    QByteArray Bytes() const { return bytes_; }
+    QString Save(const QString& fileName) const {
+        SaveStreamToFile(bytes_, fileName);
+        return fileName;
+    }
+
+private:
+    QByteArray bytes_;
+    QBuffer stream_{&bytes_};
+};

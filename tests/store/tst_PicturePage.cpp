@@ -1,3 +1,4 @@
+#include "StoreTestSupport.h"
 #include "store/AppError.h"
 #include "store/PicturePage.h"
 #include "store/RecordStream.h"
@@ -9,35 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
-
-namespace {
-
-// A picture page file made record by record, so that tests can also build damaged ones.
-class PageBytes {
-public:
-    PageBytes() { stream_.open(QIODevice::WriteOnly); }
-    PageBytes& Text(const QString& text) {
-        WriteTextRecord(stream_, text);
-        return *this;
-    }
-    PageBytes& File(const QByteArray& content) {
-        char length[4];
-        qToLittleEndian<qint32>(qint32(content.size()), length);
-        stream_.write(length, 4);
-        stream_.write(content);
-        return *this;
-    }
-    QString Save(const QString& fileName) {
-        SaveStreamToFile(bytes_, fileName);
-        return fileName;
-    }
-
-private:
-    QByteArray bytes_;
-    QBuffer stream_{&bytes_};
-};
-
-} // namespace
 
 class TestPicturePage : public QObject {
     Q_OBJECT
@@ -125,7 +97,7 @@ void TestPicturePage::roundTrip() {
 
 void TestPicturePage::textsOnly() {
     PicturePage read;
-    ReadPicturePageFile(PageBytes()
+    ReadPicturePageFile(RecordBytes()
                             .Text(QStringLiteral("<p>x</p>"))
                             .Text(QString())
                             .Save(In(QStringLiteral("texts.dat"))),
@@ -137,14 +109,14 @@ void TestPicturePage::textsOnly() {
 
 void TestPicturePage::lastPictureOfANameWins() {
     PicturePage read;
-    ReadPicturePageFile(PageBytes()
+    ReadPicturePageFile(RecordBytes()
                             .Text(QStringLiteral("m"))
                             .Text(QStringLiteral("s"))
                             .Text(QStringLiteral("same.gif"))
                             .File("one")
                             .Save(In(QStringLiteral("one.dat"))),
                         read);
-    ReadPicturePageFile(PageBytes()
+    ReadPicturePageFile(RecordBytes()
                             .Text(QStringLiteral("m"))
                             .Text(QStringLiteral("s"))
                             .Text(QStringLiteral("same.gif"))
@@ -166,7 +138,7 @@ void TestPicturePage::hostileName_data() {
 
 void TestPicturePage::hostileName() {
     QFETCH(QString, name);
-    const QString file = PageBytes()
+    const QString file = RecordBytes()
                              .Text(QStringLiteral("[@path@]fine.gif"))
                              .Text(QString())
                              .Text(QStringLiteral("fine.gif"))
@@ -191,7 +163,7 @@ void TestPicturePage::hostileName() {
 
 void TestPicturePage::damagedFile() {
     PicturePage read;
-    QByteArray cut = LoadWholeFile(PageBytes()
+    QByteArray cut = LoadWholeFile(RecordBytes()
                                        .Text(QStringLiteral("[@path@]m"))
                                        .Text(QStringLiteral("style"))
                                        .Text(QStringLiteral("cut.gif"))

@@ -4,10 +4,9 @@
 #include <QStyle>
 
 QIcon LibraryPicture(int index) {
-    QStyle::StandardPixmap picture = QStyle::SP_DirIcon;
-    if (index == 4)
-        picture = QStyle::SP_TrashIcon;
-    else if (index == 7)
-        picture = QStyle::SP_FileIcon;
-    return QApplication::style()->standardIcon(picture);
+    // Looked up once: a tree of thousands of nodes asks for picture 0 for each.
+    static const QIcon folder = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+    static const QIcon trash = QApplication::style()->standardIcon(QStyle::SP_TrashIcon);
+    static const QIcon page = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    return index == 4 ? trash : index == 7 ? page : folder;
 }

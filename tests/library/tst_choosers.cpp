@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
@@ -206,6 +207,54 @@ private slots:
         chooser.bsSkinButton1Click();
         QCOMPARE(chosen, letter);
         QVERIFY(!chooser.isVisible());
+    }
+
+    void menuCommandsOnTheTree() {
+        const QString root = AppDir + QStringLiteral("Letter/");
+        QDir().mkpath(root + QStringLiteral("Menu"));
+        for (const char* name : {"Menu/First", "Menu/Second", "Menu/Third"})
+            WritePicturePageFile(root + QLatin1String(name), {QStringLiteral("<p>x</p>"), {}, {}},
+                                 {});
+        TFLetter chooser;
+        CategoryTreeView* tree = chooser.TreeView1;
+        const auto inStep = [tree] {
+            for (int i = 0; i < tree->Tree().Count(); ++i)
+                if (tree->Item(i)->text(0) != tree->Tree().Node(i).text ||
+                    tree->Item(i)->data(0, Qt::UserRole).toInt() != i)
+                    return false;
+            return tree->Tree().Count() > 0;
+        };
+
+        // Renamed in place from the menu: the file follows and the caption shows the name;
+        // a name that would leave the folder keeps the old label.
+        const struct {
+            const char* typed;
+            const char* label;
+        } edits[] = {{"Blue", "Blue"}, {"../Out", "Blue"}, {"   ", "Blue"}};
+        Select(tree, QStringLiteral("First"));
+        for (const auto& edit : edits) {
+            tree->Rename1Click();
+            auto* editor = tree->findChild<QLineEdit*>();
+            QVERIFY(editor);
+            editor->setText(QLatin1String(edit.typed));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_COMPARE(tree->currentItem()->text(0), QLatin1String(edit.label));
+            QCOMPARE(chooser.windowTitle(), QLatin1String(edit.label));
+        }
+        QVERIFY(QFile::exists(root + QStringLiteral("Menu/Blue")));
+        QVERIFY(!QFile::exists(root + QStringLiteral("Out")));
+
+        // Deleting a letter in the middle and adding a category keep items and nodes in step.
+        Select(tree, QStringLiteral("Second"));
+        tree->Delete1Click();
+        QVERIFY(!QFile::exists(root + QStringLiteral("Menu/Second")));
+        QVERIFY(inStep());
+        const int added = tree->Tree().Count();
+        tree->NewCartory1Click();
+        QCOMPARE(tree->Tree().Node(added).text, QStringLiteral("new Folder1"));
+        QVERIFY(inStep());
+        Select(tree, QStringLiteral("Third"));
+        QCOMPARE(tree->SelectedPath(), root + QStringLiteral("Menu/Third"));
     }
 
     void letterBeforeThePreviewIsReady() {

@@ -7,6 +7,8 @@
 #include "dom/Document.h"
 #include "dom/WebBrowser.h"
 
+#include "OffscreenEngine.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,13 +89,7 @@ BENCHMARK(Unbatched40CellWrites)->UseRealTime()->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    // Like the tests, a benchmark run may be root's, where the engine's sandbox cannot start.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
+    UseOffscreenEngine();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 

@@ -8,6 +8,8 @@
 #include "store/Globals.h"
 #include "store/PicturePage.h"
 
+#include "OffscreenEngine.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -90,13 +92,7 @@ bool MakeLibrary(const QString& appDir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Like the tests, a benchmark run may be root's, where the engine's sandbox cannot start.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
+    UseOffscreenEngine();
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QApplication app(argc, argv);

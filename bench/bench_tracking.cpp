@@ -4,6 +4,7 @@
 
 #include "app/UFormaddin.h"
 #include "mail/MailEditor.h"
+#include "mail/TrackingState.h"
 #include "platform/DevToolsEndpoint.h"
 #include "platform/DevToolsPage.h"
 #include "store/Globals.h"

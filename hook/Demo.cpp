@@ -2,8 +2,7 @@
 // window (XInput 2.2, which also reports motion while another client holds a grab) and
 // tell the toolbar, coalesced to what tracking needs.
 
-#include "Demo.h"
-#include "platform/XcbAtom.h"
+#include "x11/XcbShared.h"
 
 #include <atomic>
 #include <chrono>
@@ -53,31 +52,26 @@ bool SelectRawMotion(xcb_connection_t* c, xcb_window_t root) {
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_input_id);
     if (!ext || !ext->present)
         return false;
-    xcb_input_xi_query_version_reply_t* version =
-        xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr);
+    const auto version = TakeReply(
+        xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr));
     const bool ok = version && (version->major_version > 2 ||
                                 (version->major_version == 2 && version->minor_version >= 2));
-    std::free(version);
     if (!ok)
         return false;
     struct {
         xcb_input_event_mask_t head;
         uint32_t mask;
     } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_MOTION};
-    xcb_generic_error_t* error =
-        xcb_request_check(c, xcb_input_xi_select_events_checked(c, root, 1, &mask.head));
-    std::free(error);
-    return error == nullptr;
+    return !TakeReply(
+        xcb_request_check(c, xcb_input_xi_select_events_checked(c, root, 1, &mask.head)));
 }
 
 PointerState QueryPointer(const Watch& w) {
     PointerState state;
-    xcb_query_pointer_reply_t* reply =
-        xcb_query_pointer_reply(w.connection, xcb_query_pointer(w.connection, w.root), nullptr);
-    if (reply) {
+    const auto reply = TakeReply(
+        xcb_query_pointer_reply(w.connection, xcb_query_pointer(w.connection, w.root), nullptr));
+    if (reply)
         state = {reply->root_x, reply->root_y, reply->child};
-        std::free(reply);
-    }
     return state;
 }
 
@@ -88,12 +82,10 @@ bool SendNotice(const Watch& w) {
     event.format = 32;
     event.window = w.target;
     event.type = w.noticeAtom;
-    event.data.data32[0] = STELVARO_NOTICE;
-    xcb_generic_error_t* error = xcb_request_check(
+    event.data.data32[0] = HookNotice;
+    return !TakeReply(xcb_request_check(
         w.connection, xcb_send_event_checked(w.connection, 0, w.target, XCB_EVENT_MASK_NO_EVENT,
-                                             reinterpret_cast<const char*>(&event)));
-    std::free(error);
-    return error == nullptr;
+                                             reinterpret_cast<const char*>(&event))));
 }
 
 void Run(Watch* w) {
@@ -105,10 +97,8 @@ void Run(Watch* w) {
     for (;;) {
         // Replies read by the last request may have brought motion along: poll() cannot
         // see what xcb already holds.
-        while (xcb_generic_event_t* event = xcb_poll_for_queued_event(w->connection)) {
+        while (TakeReply(xcb_poll_for_queued_event(w->connection)))
             pending = true;
-            std::free(event);
-        }
         const Clock::time_point now = Clock::now();
         const Clock::time_point due = pending ? lastNotice + NoticeInterval : lastLook + SafetyPoll;
         const auto wait = std::chrono::duration_cast<milliseconds>(due - now).count();
@@ -116,10 +106,8 @@ void Run(Watch* w) {
             continue;
         if (fds[1].revents)
             return;
-        while (xcb_generic_event_t* event = xcb_poll_for_event(w->connection)) {
+        while (TakeReply(xcb_poll_for_event(w->connection)))
             pending = true; // raw motion is the only event selected
-            std::free(event);
-        }
         if (xcb_connection_has_error(w->connection))
             return;
 
@@ -152,7 +140,7 @@ void Stop(Watch* w) {
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) unsigned char InstallHook(uint32_t window) {
+extern "C" __attribute__((visibility("default"))) unsigned char InstallHook(std::uint32_t window) {
     std::lock_guard<std::mutex> guard(installLock);
     if (current) {
         Stop(current);
@@ -167,7 +155,7 @@ extern "C" __attribute__((visibility("default"))) unsigned char InstallHook(uint
         return 0;
     }
     w->root = xcb_setup_roots_iterator(xcb_get_setup(w->connection)).data->root;
-    w->noticeAtom = InternAtom(w->connection, STELVARO_NOTICE_ATOM);
+    w->noticeAtom = InternAtom(w->connection, HookNoticeAtom);
     w->stopFd = ::eventfd(0, EFD_CLOEXEC);
     if (w->stopFd < 0 || !SelectRawMotion(w->connection, w->root)) {
         if (w->stopFd >= 0)

@@ -1,6 +1,7 @@
 #include "ErrorReport.h"
 #include "UFormaddin.h"
 #include "UMainwnd.h"
+#include "platform/QtClipboard.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "store/Globals.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     TApplication::setApplicationDisplayName(QStringLiteral("Stelvaro"));
     TApplication::setQuitOnLastWindowClosed(false);
     AppDir = TApplication::applicationDirPath() + QLatin1Char('/');
+    platform::QtClipboard clipboard;
+    platform::UseClipboard(&clipboard);
 
     // Created in this order, destroyed in the reverse one.
     auto toolbar = std::make_unique<TFormaddin>();

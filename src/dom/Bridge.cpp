@@ -1,12 +1,11 @@
 #include "Bridge.h"
 #include "AutomationError.h"
 #include "CallGuard.h"
+#include "platform/EventWait.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QJsonObject>
-#include <QPointer>
-#include <QTimer>
+#include <memory>
 
 namespace dom {
 
@@ -116,37 +115,24 @@ QJsonValue Bridge::CallPage(const QString& name, const QJsonArray& args) {
 
 Reply Bridge::Evaluate(World world, const QString& script) {
     CallScope scope;
-    struct Wait {
-        bool done = false;
-        Reply reply;
-        QPointer<QEventLoop> loop;
+    struct Answer {
+        Reply reply{false, {}, QString()};
+        platform::EventWait wait;
     };
-    auto wait = std::make_shared<Wait>();
-    channel_->Evaluate(world, script, [wait](const Reply& reply) {
-        if (wait->done)
-            return;
-        wait->done = true;
-        wait->reply = reply;
-        if (wait->loop)
-            wait->loop->quit();
-    });
-    if (!wait->done) {
-        QEventLoop loop;
-        wait->loop = &loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timer.start(timeoutMs);
-        // Clicks and keys wait until the answer is in; timers and the engine's own traffic flow.
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        wait->loop = nullptr;
-    }
-    if (!wait->done) {
+    auto answer = std::make_shared<Answer>();
+    channel_->Evaluate(world, script, [answer](const Reply& reply) {
         // A late answer is dropped.
-        wait->done = true;
+        if (answer->wait.Finished())
+            return;
+        answer->reply = reply;
+        answer->wait.Finish();
+    });
+    // Clicks and keys wait until the answer is in; timers and the engine's own traffic flow.
+    if (!answer->wait.Wait(timeoutMs)) {
+        answer->wait.Finish();
         return {false, {}, QStringLiteral("The page did not answer within %1 ms").arg(timeoutMs)};
     }
-    return wait->reply;
+    return answer->reply;
 }
 
 } // namespace dom

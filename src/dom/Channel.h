@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonValue>
+#include "platform/ScriptReply.h"
+
 #include <QString>
 #include <functional>
 
@@ -11,11 +12,7 @@ namespace dom {
 enum class World { Bridge, Page };
 
 // The answer to one script: its value converted to JSON, or why there is none.
-struct Reply {
-    bool ok = false;
-    QJsonValue value;
-    QString error;
-};
+using Reply = platform::ScriptReply;
 
 // The road into one live page. A channel only carries scripts and answers; what the scripts
 // say is the bridge's business, so another engine plugs in by implementing this alone.

@@ -2,8 +2,6 @@
 
 void DevToolsChannel::Evaluate(dom::World world, const QString& script,
                                std::function<void(const dom::Reply&)> done) {
-    page_->Evaluate(world == dom::World::Bridge, script,
-                    [done](const platform::ScriptReply& reply) {
-                        done(dom::Reply{reply.ok, reply.value, reply.error});
-                    });
+    page_->Evaluate(world == dom::World::Bridge, script, std::move(done),
+                    platform::ScriptOptions{frameId_});
 }

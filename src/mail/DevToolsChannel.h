@@ -5,12 +5,14 @@
 
 #include <memory>
 
-// The document bridge's road into a mail page of a browser, over the DevTools protocol. The
-// bridge's world is the page's isolated world of the program.
+// The document bridge's road into a mail page of a browser, over the DevTools protocol: into
+// the tab's top document or into one of its frames (`frameId`). The bridge's world is the
+// program's isolated world there.
 class DevToolsChannel : public dom::Channel {
 public:
-    explicit DevToolsChannel(std::shared_ptr<platform::DevToolsPage> page)
-        : page_(std::move(page)) {}
+    explicit DevToolsChannel(std::shared_ptr<platform::DevToolsPage> page,
+                             QString frameId = QString())
+        : page_(std::move(page)), frameId_(std::move(frameId)) {}
 
     void Evaluate(dom::World world, const QString& script,
                   std::function<void(const dom::Reply&)> done) override;
@@ -19,4 +21,5 @@ public:
 
 private:
     std::shared_ptr<platform::DevToolsPage> page_;
+    QString frameId_;
 };

@@ -1,12 +1,14 @@
 #include "MailEditor.h"
 
 #include "DevToolsChannel.h"
-#include "LocalPictures.h"
+#include "MailScript.h"
 #include "dom/AutomationError.h"
 #include "dom/CallGuard.h"
 #include "dom/Document.h"
+#include "mail/TrackingState.h"
 #include "platform/DevToolsConnection.h"
 #include "platform/DevToolsEndpoint.h"
+#include "platform/EventWait.h"
 #include "platform/WindowSystem.h"
 #include "store/Globals.h"
 
@@ -25,9 +27,55 @@ constexpr int RequestTimeoutMs = 1000;
 // Edits of a large mail page may take longer than a read.
 constexpr int EditTimeoutMs = 5000;
 
-// The page behind MailDocument and the window it was obtained from.
+// The page behind MailDocument, the frame of that page it is the document of (empty: the top
+// one) and the window it was obtained from.
 std::shared_ptr<platform::DevToolsPage> TrackedPage;
+QString TrackedFrame;
 std::uint32_t TrackedWindow = 0;
+
+// A tab's frame keeps one document while any part of the program holds it: two would share
+// the frame's world and hand out the same element handles.
+std::shared_ptr<dom::Document> DocumentOf(const std::shared_ptr<platform::DevToolsPage>& page,
+                                          const QString& frameId) {
+    static std::map<std::pair<const platform::DevToolsPage*, QString>, std::weak_ptr<dom::Document>>
+        documents;
+    std::weak_ptr<dom::Document>& known = documents[{page.get(), frameId}];
+    std::shared_ptr<dom::Document> document = known.lock();
+    if (!document) {
+        document =
+            std::make_shared<dom::Document>(std::make_shared<DevToolsChannel>(page, frameId));
+        document->SetTimeout(EditTimeoutMs);
+        known = document;
+    }
+    return document;
+}
+
+// The DevTools id of the focused frame of the tracked page, named in the page for the next
+// reads; empty when it cannot be had.
+QString NameFocusedFrame() {
+    platform::ScriptOptions asObject;
+    asObject.returnObject = true;
+    const platform::ScriptReply element = TrackedPage->EvaluateNow(
+        true, QStringLiteral("globalThis.stelvaroMail ? stelvaroMail.focusedFrame() : null"),
+        RequestTimeoutMs, asObject);
+    const QString objectId = element.value.toString();
+    if (!element.ok || objectId.isEmpty())
+        return QString();
+    const QList<platform::DevToolsReply> replies = TrackedPage->CallAll(
+        {{QStringLiteral("DOM.describeNode"), {{QLatin1String("objectId"), objectId}}},
+         {QStringLiteral("Runtime.releaseObject"), {{QLatin1String("objectId"), objectId}}}},
+        RequestTimeoutMs);
+    const QString frameId = replies.first()
+                                .result.value(QLatin1String("node"))
+                                .toObject()
+                                .value(QLatin1String("frameId"))
+                                .toString();
+    if (frameId.isEmpty() || !CallMailScript(*TrackedPage, QStringLiteral("nameFocusedFrame"),
+                                             {frameId}, RequestTimeoutMs)
+                                  .value.toBool())
+        return QString();
+    return frameId;
+}
 
 // The kernel's socket tables take milliseconds to read, and a notice may come every 30 ms:
 // what a browser process serves is looked up again only after a while, or when the process
@@ -64,35 +112,6 @@ std::optional<platform::DevToolsEndpoint> EndpointOf(qint64 pid) {
     return fresh.endpoint;
 }
 
-int Remaining(const QDeadlineTimer& deadline) {
-    return static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
-}
-
-// Reads everything the tracking step decides on at once. The caret's element is the one that
-// holds the selection's range, or the body when nothing is selected.
-const QString CaretScript = QStringLiteral(R"JS((() => {
-    const d = document;
-    const out = {ready: String(d.readyState), visibility: String(d.visibilityState),
-                 title: '', chain: []};
-    if (out.ready !== 'complete')
-        return out;
-    out.title = String(d.title);
-    const s = getSelection();
-    let e = d.body || d.documentElement;
-    if (s && s.rangeCount > 0) {
-        const n = s.getRangeAt(0).commonAncestorContainer;
-        e = n.nodeType === Node.ELEMENT_NODE ? n : n.parentElement;
-    }
-    const text = (v) => v === undefined || v === null ? '' : String(v);
-    for (let i = 0; e && i < 10000; ++i, e = e.parentElement) {
-        const tag = text(e.tagName);
-        out.chain.push([tag, text(e.contentEditable), text(e.id)]);
-        if (tag.toUpperCase().includes('HTML'))
-            break;
-    }
-    return out;
-})())JS");
-
 } // namespace
 
 bool IsEditorWindow(std::uint32_t handle) {
@@ -114,23 +133,14 @@ bool GetDocumentFromWindow(std::uint32_t handle, MailPage& out) {
     if (!endpoint)
         return false;
     dom::CallScope call;
-    const auto browser = platform::DevToolsConnection::To(*endpoint, Remaining(deadline));
+    const auto browser = platform::DevToolsConnection::To(*endpoint, platform::Remaining(deadline));
     if (!browser)
         return false;
-    auto page = platform::DevToolsPage::ShownIn(browser, windows->Geometry(handle),
-                                                windows->Title(handle), Remaining(deadline));
+    auto page = platform::DevToolsPage::ShownIn(
+        browser, windows->Geometry(handle), windows->Title(handle), platform::Remaining(deadline));
     if (!page)
         return false;
-    // A tab keeps one document while any part of the program holds it: two would share the
-    // tab's world and hand out the same element handles.
-    static std::map<const platform::DevToolsPage*, std::weak_ptr<dom::Document>> documents;
-    std::weak_ptr<dom::Document>& known = documents[page.get()];
-    out.document = known.lock();
-    if (!out.document) {
-        out.document = std::make_shared<dom::Document>(std::make_shared<DevToolsChannel>(page));
-        out.document->SetTimeout(EditTimeoutMs);
-        known = out.document;
-    }
+    out.document = DocumentOf(page, QString());
     out.page = page;
     return true;
 }
@@ -138,6 +148,7 @@ bool GetDocumentFromWindow(std::uint32_t handle, MailPage& out) {
 void SetMailDocument(const MailPage& page, std::uint32_t window) {
     MailDocument = page.document;
     TrackedPage = page.page;
+    TrackedFrame.clear();
     TrackedWindow = window;
 }
 
@@ -154,20 +165,41 @@ std::optional<CaretReads> ReadCaret() {
         return std::nullopt;
     dom::CallScope call;
     const platform::ScriptReply reply =
-        TrackedPage->EvaluateNow(true, CaretScript, RequestTimeoutMs);
+        CallMailScript(*TrackedPage, QStringLiteral("read"), {}, RequestTimeoutMs);
     if (!reply.ok || !reply.value.isObject())
         return std::nullopt;
     const QJsonObject o = reply.value.toObject();
-    CaretReads reads{o.value(QLatin1String("ready")).toString(),
-                     o.value(QLatin1String("visibility")).toString(),
-                     o.value(QLatin1String("title")).toString(),
-                     {}};
+    CaretReads reads{
+        o.value(QLatin1String("ready")).toString(), o.value(QLatin1String("visibility")).toString(),
+        o.value(QLatin1String("title")).toString(), {},
+        o.value(QLatin1String("framed")).toBool(),  o.value(QLatin1String("frame")).toString()};
     for (const QJsonValue& v : o.value(QLatin1String("chain")).toArray()) {
         const QJsonArray e = v.toArray();
         reads.chain.append(
             CaretAncestor{e.at(0).toString(), e.at(1).toString(), e.at(2).toString()});
     }
     return reads;
+}
+
+bool FollowCaretFrame(const CaretReads& reads) {
+    if (!TrackedPage)
+        return false;
+    if (reads.framed == !TrackedFrame.isEmpty() && reads.frame == TrackedFrame)
+        return true;
+    QString frameId;
+    if (reads.framed) {
+        dom::CallScope call;
+        frameId = reads.frame.isEmpty() ? NameFocusedFrame() : reads.frame;
+        if (frameId.isEmpty())
+            return false;
+    }
+    MailDocument = DocumentOf(TrackedPage, frameId);
+    TrackedFrame = frameId;
+    return true;
+}
+
+platform::DevToolsPage* TrackedMailPage() {
+    return TrackedPage.get();
 }
 
 std::shared_ptr<dom::Element> CaretAncestorElement(int steps) {
@@ -180,10 +212,9 @@ std::shared_ptr<dom::Element> CaretAncestorElement(int steps) {
 }
 
 bool PasteHtmlAtCaret(const QString& html) {
-    const QString fragment = InlineLocalPictures(html);
     dom::Batch batch(*MailDocument);
     MailDocument->Focus();
     MailRange = std::make_shared<dom::TextRange>(MailDocument->SelectionRange());
     // The engine's own insertion: one step of the editor's undo, the selection replaced.
-    return MailDocument->ExecCommand(QStringLiteral("insertHTML"), false, fragment);
+    return MailDocument->ExecCommand(QStringLiteral("insertHTML"), false, html);
 }

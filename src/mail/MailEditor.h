@@ -42,22 +42,38 @@ bool wf_isoe();
 // False once the browser has closed MailDocument's tab.
 bool MailPageAttached();
 
-// What a notice reads of MailDocument, fetched in one round trip.
+// What a notice reads of the tracked page, fetched in one round trip. The caret is read in
+// the document holding the focus, which may be a same-origin frame (nested too); the title
+// and visibility are the tab's.
 struct CaretReads {
     QString readyState;
     QString visibility;
     QString title;
     // The caret's element first, up to the root; empty when the selection lies in no element.
     QList<CaretAncestor> chain;
+    // The focus is in a frame, and the frame's id as named by the program (empty when the
+    // frame has not been named yet).
+    bool framed = false;
+    QString frame;
 };
 
 // The reads for the tracking step; nothing when the page does not answer or the script fails.
 std::optional<CaretReads> ReadCaret();
+
+// Makes MailDocument the document holding the focus, as `reads` found it: the tab's top
+// document or the frame's. False when the frame cannot be reached (MailDocument stays).
+bool FollowCaretFrame(const CaretReads& reads);
+
+// The tab behind MailDocument, for what a user does to it (a paste, a drop); null before one
+// is tracked.
+platform::DevToolsPage* TrackedMailPage();
 
 // The element `steps` parents above the caret's element of MailDocument; raises
 // AutomationError when the page fails.
 std::shared_ptr<dom::Element> CaretAncestorElement(int steps);
 
 // Focuses MailDocument's window and inserts `html` at its caret or over its selection as one
-// undoable edit (the new range becomes MailRange); false when nothing was inserted.
+// undoable edit (the new range becomes MailRange); false when nothing was inserted. The page's
+// scripts see no paste or input event: this is the way in only where the browser's own paste
+// or drop does not reach the editor.
 bool PasteHtmlAtCaret(const QString& html);

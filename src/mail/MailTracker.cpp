@@ -6,6 +6,7 @@
 #include "MailInsert.h"
 #include "dom/AutomationError.h"
 #include "dom/Document.h"
+#include "mail/TrackingState.h"
 #include "platform/WindowSystem.h"
 #include "store/Globals.h"
 
@@ -52,7 +53,8 @@ QString MailTracker::ReadAndIdentify() {
             SetMailDocument(page, EditorWindow);
         return {};
     }
-    if (!reads || reads->readyState != QLatin1String("complete") || reads->chain.isEmpty())
+    if (!reads || reads->readyState != QLatin1String("complete") || reads->chain.isEmpty() ||
+        !FollowCaretFrame(*reads))
         return {};
     const CaretChainReading chain = ReadCaretChain(reads->title, reads->chain);
     if (chain.caretBlock >= 0) {

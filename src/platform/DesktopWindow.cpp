@@ -1,6 +1,6 @@
 #include "DesktopWindow.h"
 
-#include "XcbAtom.h"
+#include "x11/XcbShared.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -32,11 +32,9 @@ bool LeftButtonHeld() {
     if (!c)
         return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    xcb_query_pointer_reply_t* reply =
-        xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
-    const bool held = reply && (reply->mask & XCB_BUTTON_MASK_1);
-    free(reply);
-    return held;
+    const auto reply =
+        TakeReply(xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr));
+    return reply && (reply->mask & XCB_BUTTON_MASK_1);
 }
 
 std::optional<QPoint> PointerInDevicePixels() {
@@ -44,13 +42,11 @@ std::optional<QPoint> PointerInDevicePixels() {
     if (!c)
         return std::nullopt;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    xcb_query_pointer_reply_t* reply =
-        xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
+    const auto reply =
+        TakeReply(xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr));
     if (!reply)
         return std::nullopt;
-    const QPoint at(reply->root_x, reply->root_y);
-    free(reply);
-    return at;
+    return QPoint(reply->root_x, reply->root_y);
 }
 
 } // namespace platform

@@ -18,23 +18,25 @@ QString Text(const QJsonObject& o, const char* key) {
     return o.value(QLatin1String(key)).toString();
 }
 
-int Remaining(const QDeadlineTimer& deadline) {
-    return static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
-}
-
 // The tabs attached so far, so that coming back to a window reuses its session.
 std::map<QString, std::weak_ptr<DevToolsPage>>& Attached() {
     static std::map<QString, std::weak_ptr<DevToolsPage>> pages;
     return pages;
 }
 
-ScriptReply ToScriptReply(const DevToolsReply& reply) {
+ScriptReply ToScriptReply(const DevToolsReply& reply, bool object) {
     if (!reply.ok)
         return ScriptReply{false, {}, reply.error};
     // A script that throws gives null, like one without a value.
     if (reply.result.contains(QLatin1String("exceptionDetails")))
         return ScriptReply{true, QJsonValue::Null, {}};
     const QJsonObject result = reply.result.value(QLatin1String("result")).toObject();
+    if (object)
+        return ScriptReply{true,
+                           result.contains(QLatin1String("objectId"))
+                               ? result.value(QLatin1String("objectId"))
+                               : QJsonValue(QJsonValue::Null),
+                           {}};
     return ScriptReply{true,
                        result.contains(QLatin1String("value"))
                            ? result.value(QLatin1String("value"))
@@ -139,80 +141,105 @@ DevToolsPage::~DevToolsPage() {
 }
 
 void DevToolsPage::Evaluate(bool isolated, const QString& script,
-                            std::function<void(const ScriptReply&)> done) {
+                            std::function<void(const ScriptReply&)> done,
+                            const ScriptOptions& options) {
     if (!IsAttached()) {
         done(ScriptReply{false, {}, QStringLiteral("The mail page has been closed")});
         return;
     }
+    if (!isolated && !options.frameId.isEmpty()) {
+        done(ScriptReply{false, {}, QStringLiteral("A frame's own scripts are not reached")});
+        return;
+    }
     if (!isolated) {
-        EvaluateIn(0, false, script, std::move(done));
+        EvaluateIn(0, false, script, std::move(done), options);
         return;
     }
     QPointer<DevToolsPage> self(this);
-    WithWorld([self, script, done](int context, const QString& error) {
+    WithWorld(options.frameId, [self, script, done, options](int context, const QString& error) {
         if (!self)
             done(ScriptReply{false, {}, QStringLiteral("The mail page has been closed")});
         else if (!context)
             done(ScriptReply{false, {}, error});
         else
-            self->EvaluateIn(context, true, script, done);
+            self->EvaluateIn(context, true, script, done, options);
     });
 }
 
 void DevToolsPage::EvaluateIn(int context, bool retry, const QString& script,
-                              std::function<void(const ScriptReply&)> done) {
+                              std::function<void(const ScriptReply&)> done,
+                              const ScriptOptions& options) {
     QJsonObject params{{QLatin1String("expression"), script},
-                       {QLatin1String("returnByValue"), true},
+                       {QLatin1String("returnByValue"), !options.returnObject},
+                       {QLatin1String("awaitPromise"), options.awaitPromise},
                        {QLatin1String("silent"), true}};
     if (context)
         params.insert(QLatin1String("contextId"), context);
     QPointer<DevToolsPage> self(this);
     browser_->Send(QStringLiteral("Runtime.evaluate"), params, sessionId_,
-                   [self, context, retry, script, done](const DevToolsReply& reply) {
-                       // A document that replaced the page's took the program's world with it: make
-                       // the world again in the new one and run the script there, once.
-                       if (!reply.ok && retry && self && self->world_ == context &&
+                   [self, context, retry, script, done, options](const DevToolsReply& reply) {
+                       // A document that replaced the frame's took the program's world with it:
+                       // make the world again in the new one and run the script there, once.
+                       if (!reply.ok && retry && self &&
+                           self->worlds_.value(options.frameId) == context &&
                            reply.error.contains(QLatin1String("context"), Qt::CaseInsensitive)) {
-                           self->world_ = 0;
-                           self->Evaluate(true, script, done);
+                           self->worlds_.remove(options.frameId);
+                           self->Evaluate(true, script, done, options);
                            return;
                        }
-                       done(ToScriptReply(reply));
+                       done(ToScriptReply(reply, options.returnObject));
                    });
 }
 
-void DevToolsPage::WithWorld(std::function<void(int, const QString&)> then) {
-    if (world_) {
-        then(world_, QString());
+void DevToolsPage::WithWorld(const QString& frameId,
+                             std::function<void(int, const QString&)> then) {
+    if (const int known = worlds_.value(frameId)) {
+        then(known, QString());
         return;
     }
     QPointer<DevToolsPage> self(this);
     browser_->Send(QStringLiteral("Page.createIsolatedWorld"),
-                   {{QLatin1String("frameId"), targetId_},
+                   {{QLatin1String("frameId"), frameId.isEmpty() ? targetId_ : frameId},
                     {QLatin1String("worldName"), WorldName},
                     {QLatin1String("grantUniveralAccess"), false}},
-                   sessionId_, [self, then](const DevToolsReply& reply) {
+                   sessionId_, [self, frameId, then](const DevToolsReply& reply) {
                        const int context =
                            reply.result.value(QLatin1String("executionContextId")).toInt();
                        if (self && reply.ok)
-                           self->world_ = context;
+                           self->worlds_.insert(frameId, context);
                        then(reply.ok ? context : 0, reply.error);
                    });
 }
 
-ScriptReply DevToolsPage::EvaluateNow(bool isolated, const QString& script, int timeoutMs) {
+ScriptReply DevToolsPage::EvaluateNow(bool isolated, const QString& script, int timeoutMs,
+                                      const ScriptOptions& options) {
     struct Answer {
         ScriptReply reply{false, {}, QStringLiteral("The mail page did not answer in time")};
         EventWait wait;
     };
     auto answer = std::make_shared<Answer>();
-    Evaluate(isolated, script, [answer](const ScriptReply& reply) {
-        answer->reply = reply;
-        answer->wait.Finish();
-    });
+    Evaluate(
+        isolated, script,
+        [answer](const ScriptReply& reply) {
+            answer->reply = reply;
+            answer->wait.Finish();
+        },
+        options);
     answer->wait.Wait(timeoutMs);
     const ScriptReply reply = answer->reply;
     return reply;
+}
+
+QList<DevToolsReply> DevToolsPage::CallAll(const QList<QPair<QString, QJsonObject>>& commands,
+                                           int timeoutMs) {
+    if (!IsAttached())
+        return QList<DevToolsReply>(
+            commands.size(),
+            DevToolsReply{false, {}, QStringLiteral("The mail page has been closed")});
+    QList<DevToolsConnection::Command> sent;
+    for (const auto& c : commands)
+        sent.append({c.first, c.second, sessionId_});
+    return browser_->CallAll(sent, timeoutMs);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "EventWait.h"
 
 #include <QTimer>
+#include <algorithm>
 
 namespace platform {
 
@@ -16,6 +17,10 @@ bool EventWait::Wait(int timeoutMs) {
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     loop_ = nullptr;
     return finished_;
+}
+
+int Remaining(const QDeadlineTimer& deadline) {
+    return static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QPointer>
 
@@ -23,5 +24,8 @@ private:
     bool finished_ = false;
     QPointer<QEventLoop> loop_;
 };
+
+// What is left of `deadline` in milliseconds for the next wait; at least 1.
+int Remaining(const QDeadlineTimer& deadline);
 
 } // namespace platform

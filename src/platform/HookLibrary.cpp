@@ -1,6 +1,6 @@
 #include "HookLibrary.h"
 
-#include "hook/Demo.h"
+#include "x11/XcbShared.h"
 
 #include <QFile>
 #include <dlfcn.h>

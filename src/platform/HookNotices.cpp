@@ -1,8 +1,7 @@
 #include "HookNotices.h"
 
 #include "DesktopWindow.h"
-#include "XcbAtom.h"
-#include "hook/Demo.h"
+#include "x11/XcbShared.h"
 
 #include <QCoreApplication>
 #include <xcb/xcb.h>
@@ -14,7 +13,7 @@ HookNotices::HookNotices(std::uint32_t window, std::function<void()> onNotice)
     xcb_connection_t* c = X11Connection();
     if (!c)
         return; // no X server, no notices
-    noticeAtom_ = InternAtom(c, STELVARO_NOTICE_ATOM);
+    noticeAtom_ = InternAtom(c, HookNoticeAtom);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -31,7 +30,7 @@ bool HookNotices::nativeEventFilter(const QByteArray& eventType, void* message, 
         return false;
     const auto* client = static_cast<const xcb_client_message_event_t*>(message);
     if (client->window != window_ || client->type != noticeAtom_ || noticeAtom_ == 0 ||
-        client->data.data32[0] != STELVARO_NOTICE)
+        client->data.data32[0] != HookNotice)
         return false;
     *result = 0;
     onNotice_();

@@ -1,6 +1,7 @@
 #include "ScreenGrab.h"
 
 #include "DesktopWindow.h"
+#include "x11/XcbShared.h"
 
 #include <QtEndian>
 #include <sys/ipc.h>
@@ -59,29 +60,28 @@ QImage GrabRootShared(const QRect& area) {
         return {};
     }
     const xcb_shm_seg_t segment = xcb_generate_id(c);
-    xcb_generic_error_t* error =
-        xcb_request_check(c, xcb_shm_attach_checked(c, segment, static_cast<uint32_t>(id), 0));
+    const auto attachError = TakeReply(
+        xcb_request_check(c, xcb_shm_attach_checked(c, segment, static_cast<uint32_t>(id), 0)));
     shmctl(id, IPC_RMID, nullptr);
-    if (error) {
-        free(error);
+    if (attachError) {
         shmdt(address);
         return {};
     }
-    xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
+    xcb_generic_error_t* error = nullptr;
+    const auto reply = TakeReply(xcb_shm_get_image_reply(
         c,
         xcb_shm_get_image(c, screen->root, static_cast<int16_t>(area.x()),
                           static_cast<int16_t>(area.y()), static_cast<uint16_t>(area.width()),
                           static_cast<uint16_t>(area.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
                           segment, 0),
-        &error);
+        &error));
+    TakeReply(error);
     xcb_shm_detach(c, segment);
     xcb_flush(c);
-    free(error);
     if (!reply) {
         shmdt(address);
         return {};
     }
-    free(reply);
     // The picture keeps the memory; it is released with the picture's last copy.
     return QImage(static_cast<uchar*>(address), area.width(), area.height(), area.width() * 4,
                   QImage::Format_RGB32, &DetachSegment, address);

@@ -1,5 +1,5 @@
 #include "WindowSystem.h"
-#include "XcbAtom.h"
+#include "x11/XcbShared.h"
 
 #include <QByteArray>
 #include <cstdlib>
@@ -11,12 +11,6 @@
 namespace platform {
 
 namespace {
-
-template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T> Reply<T> Take(T* reply) {
-    return Reply<T>(reply, &std::free);
-}
 
 class X11Windows : public WindowSystem {
 public:
@@ -45,14 +39,14 @@ public:
     WindowId Parent(WindowId window) override {
         if (HasProperty(window, wmState_))
             return 0;
-        auto tree = Take(xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr));
+        auto tree = TakeReply(xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr));
         if (!tree || tree->parent == root_ || tree->parent == XCB_WINDOW_NONE)
             return 0;
         return tree->parent;
     }
 
     bool Exists(WindowId window) override {
-        return window && Take(xcb_get_window_attributes_reply(
+        return window && TakeReply(xcb_get_window_attributes_reply(
                              c_, xcb_get_window_attributes(c_, window), nullptr)) != nullptr;
     }
 
@@ -95,10 +89,10 @@ public:
     }
 
     QRect Geometry(WindowId window) override {
-        auto g = Take(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr));
+        auto g = TakeReply(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr));
         if (!g)
             return QRect();
-        auto at = Take(xcb_translate_coordinates_reply(
+        auto at = TakeReply(xcb_translate_coordinates_reply(
             c_, xcb_translate_coordinates(c_, window, root_, 0, 0), nullptr));
         if (!at)
             return QRect();
@@ -109,19 +103,19 @@ private:
     xcb_atom_t Atom(const char* name) { return InternAtom(c_, name); }
 
     WindowId ChildUnderPointer(WindowId window) {
-        auto p = Take(xcb_query_pointer_reply(c_, xcb_query_pointer(c_, window), nullptr));
+        auto p = TakeReply(xcb_query_pointer_reply(c_, xcb_query_pointer(c_, window), nullptr));
         return p && p->same_screen ? p->child : 0;
     }
 
     bool HasProperty(WindowId window, xcb_atom_t property) {
-        auto reply = Take(xcb_get_property_reply(
+        auto reply = TakeReply(xcb_get_property_reply(
             c_, xcb_get_property(c_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
             nullptr));
         return reply && reply->type != XCB_ATOM_NONE;
     }
 
     QByteArray Property(WindowId window, xcb_atom_t property, xcb_atom_t type) {
-        auto reply = Take(xcb_get_property_reply(
+        auto reply = TakeReply(xcb_get_property_reply(
             c_, xcb_get_property(c_, 0, window, property, type, 0, 1024), nullptr));
         if (!reply || reply->type != type)
             return QByteArray();

@@ -4,13 +4,10 @@
 // through these strings, set just before the next dialog is opened.
 
 #include <QString>
-#include <cstdint>
 #include <memory>
 
 namespace dom {
 class Document;
-class Element;
-class TextRange;
 } // namespace dom
 
 // The program folder with a trailing "/"; every content path is built on it.
@@ -25,12 +22,6 @@ extern QString CurrentDbPath;
 extern QString CurrentStructure;
 // Key of the stationery last saved by the stationery manager; empty at start.
 extern QString CurrentPackageKey;
-
-// Tracking state of the compose editor.
-extern std::uint32_t EditorWindow;
-extern std::shared_ptr<dom::Document> MailDocument;
-extern std::shared_ptr<dom::TextRange> MailRange;
-extern std::shared_ptr<dom::Element> CaretBlock;
 
 // Rows per page, loaded at toolbar creation and replaced by the options dialog.
 extern int RowsPerPage;

@@ -2,8 +2,8 @@
 
 #include "app/ErrorReport.h"
 #include "app/UFormaddin.h"
-#include "platform/XcbAtom.h"
 #include "store/Globals.h"
+#include "x11/XcbShared.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -3,6 +3,7 @@
 
 #include "app/UFormaddin.h"
 #include "app/ximage.h"
+#include "mail/TrackingState.h"
 #include "platform/DevToolsPage.h"
 #include "platform/WindowSystem.h"
 #include "store/Globals.h"

@@ -5,6 +5,7 @@
 #include "dom/CallGuard.h"
 #include "dom/Document.h"
 #include "mail/MailEditor.h"
+#include "mail/TrackingState.h"
 #include "platform/DevToolsPage.h"
 #include "store/Globals.h"
 #include "support/BrowserProcess.h"

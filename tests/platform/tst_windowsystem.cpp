@@ -2,7 +2,7 @@
 // reparenting window manager makes it.
 
 #include "platform/WindowSystem.h"
-#include "platform/XcbAtom.h"
+#include "x11/XcbShared.h"
 
 #include <QTest>
 #include <cstring>

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -64,4 +65,16 @@ QString MakeCategory(const QString& appDir, const QString& name) {
     const QString db = folder + QStringLiteral("/data.db");
     CreateRecordDatabase(db);
     return db;
+}
+
+QByteArray FileContent(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool IsGuidName(const QString& name, const QString& extension) {
+    return QRegularExpression(QStringLiteral("^[0-9A-F]{32}") +
+                              QRegularExpression::escape(extension) + QLatin1Char('$'))
+        .match(name)
+        .hasMatch();
 }

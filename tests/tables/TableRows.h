@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -20,3 +21,9 @@ void ExecSql(const QString& dbFile, const QString& sql);
 
 // Makes AppDir + "tabledata/" + name with an empty "data.db"; returns the database's path.
 QString MakeCategory(const QString& appDir, const QString& name);
+
+// A file's bytes, or "<missing>" when it cannot be read.
+QByteArray FileContent(const QString& file);
+// Whether `name` is a picture name made from a new GUID: 32 upper-case hexadecimal digits
+// and `extension`.
+bool IsGuidName(const QString& name, const QString& extension);

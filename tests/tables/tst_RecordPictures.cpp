@@ -7,25 +7,12 @@
 #include "tables/RecordDatabase.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 const QStringList Values{"Name", "Colour", "Price"};
-
-QByteArray Content(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool IsGuidName(const QString& name, const QString& extension) {
-    return QRegularExpression(QStringLiteral("^[0-9A-F]{32}") +
-                              QRegularExpression::escape(extension) + QLatin1Char('$'))
-        .match(name)
-        .hasMatch();
-}
 
 } // namespace
 
@@ -68,12 +55,12 @@ private slots:
         const QString copyName = db.ReadRecordGroups(copy).pictureName;
         QVERIFY(IsGuidName(copyName, QStringLiteral(".jpg")));
         QVERIFY(copyName != name);
-        QCOMPARE(Content(Pictures() + copyName), QByteArray("A"));
+        QCOMPARE(FileContent(Pictures() + copyName), QByteArray("A"));
         QCOMPARE(db.ReadRecordGroups(id).pictureName, name);
 
         db.DeleteRecord(id);
         QVERIFY(!QFileInfo::exists(Pictures() + name));
-        QCOMPARE(Content(Pictures() + copyName), QByteArray("A"));
+        QCOMPARE(FileContent(Pictures() + copyName), QByteArray("A"));
         db.DeleteRecord(copy);
         QVERIFY(!QFileInfo::exists(Pictures() + copyName));
     }
@@ -108,7 +95,7 @@ private slots:
         const RecordGroups record = db.ReadRecordGroups(id);
         QCOMPARE(record.values.mid(0, 3), Values);
         QCOMPARE(record.pictureName, stem + extension);
-        QCOMPARE(Content(Pictures() + record.pictureName), content);
+        QCOMPARE(FileContent(Pictures() + record.pictureName), content);
         // Only the record's current picture is left.
         QCOMPARE(QDir(Pictures()).entryList(QDir::Files), QStringList{record.pictureName});
     }
@@ -125,7 +112,7 @@ private slots:
                                                 Source(QStringLiteral("b.png"), "B"), old));
         QCOMPARE(db.ReadRecordGroups(id).pictureName, old);
         QCOMPARE(QDir(Pictures()).entryList(QDir::Files), QStringList{old});
-        QCOMPARE(Content(Pictures() + old), QByteArray("A"));
+        QCOMPARE(FileContent(Pictures() + old), QByteArray("A"));
     }
 
     void storedNamesNeverLeaveThePictureFolder_data() {

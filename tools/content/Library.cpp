@@ -12,6 +12,8 @@
 namespace {
 
 const QString PictureList = QStringLiteral("pictures.txt");
+// The stylesheet of every category's pages, kept once in the sources.
+const QString PageStyle = QStringLiteral("pages.css");
 
 QStringList Folders(const QString& path) {
     return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -41,6 +43,9 @@ void AssemblePictures(const QString& source, const QString& target) {
                 SaveStreamToFile(LoadWholeFile(from + QLatin1Char('/') + file),
                                  to + QLatin1Char('/') + file);
         DrawPictures(from, to);
+        if (QFile::exists(source + QLatin1Char('/') + PageStyle))
+            SaveStreamToFile(LoadWholeFile(source + QLatin1Char('/') + PageStyle),
+                             to + QLatin1Char('/') + PageStyle);
     }
 }
 

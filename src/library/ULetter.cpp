@@ -4,6 +4,7 @@
 #include "ChooserLayout.h"
 #include "mail/MailEditor.h"
 #include "mail/MailLetter.h"
+#include "mail/TrackingState.h"
 #include "store/AppError.h"
 #include "store/Globals.h"
 #include "store/PicturePage.h"

@@ -2,8 +2,8 @@
 
 #include "LocalPictures.h"
 #include "MailEditor.h"
+#include "TrackingState.h"
 #include "dom/Document.h"
-#include "store/Globals.h"
 
 #include <optional>
 

@@ -4,6 +4,7 @@
 #include "library/CategoryTreeView.h"
 #include "library/Fpicture.h"
 #include "library/ULetter.h"
+#include "mail/TrackingState.h"
 #include "store/Globals.h"
 #include "store/PicturePage.h"
 #include "store/ScratchFolder.h"

@@ -4,6 +4,7 @@
 #include "dom/AutomationError.h"
 #include "mail/MailEditor.h"
 #include "mail/MailLetter.h"
+#include "mail/TrackingState.h"
 #include "platform/DevToolsPage.h"
 #include "store/Globals.h"
 #include "support/BrowserProcess.h"

@@ -6,6 +6,7 @@
 //   xvfb-run -a -s "-screen 0 3840x2160x24" build/bench/bench_capture
 
 #include "capture/CaptureFile.h"
+#include "capture/RegionCapture.h"
 #include "capture/ScreenCopy.h"
 #include "capture/uCatchScreenShow.h"
 
@@ -40,11 +41,15 @@ void BM_GrabWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_GrabWindow)->Unit(benchmark::kMillisecond);
 
-// The program's copy: the root window through memory shared with the X server.
+// The program's copy: the root window through memory shared with the X server. Releasing
+// the copy happens after the capture, when nobody waits, and is not counted.
 void BM_CopyScreen(benchmark::State& state) {
     for (auto _ : state) {
         QImage copy = CopyScreen(Screen());
         benchmark::DoNotOptimize(copy);
+        state.PauseTiming();
+        copy = QImage();
+        state.ResumeTiming();
     }
     ScreenLabel(state);
 }
@@ -57,17 +62,18 @@ void WaitShown(TCatchScreenShowForm& form) {
     QCoreApplication::sendPostedEvents(&form, QEvent::UpdateRequest);
 }
 
-// The freeze: the copy, the full-screen window shown and its first paint.
+// The freeze: the copy, the full-screen window shown and its first paint. Closing the
+// window is not counted.
 void BM_Freeze(benchmark::State& state) {
     for (auto _ : state) {
-        TCatchScreenShowForm form;
-        form.Timer1.stop();
-        form.ChildTimerTimer();
-        WaitShown(form);
+        auto form = std::make_unique<TCatchScreenShowForm>();
+        form->Timer1.stop();
+        form->ChildTimerTimer();
+        WaitShown(*form);
         state.PauseTiming();
-        form.releaseKeyboard();
-        form.releaseMouse();
-        form.hide();
+        form->releaseKeyboard();
+        form->releaseMouse();
+        form.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
@@ -103,6 +109,22 @@ void BM_BandMove(benchmark::State& state) {
     ScreenLabel(state);
 }
 BENCHMARK(BM_BandMove)->Unit(benchmark::kMicrosecond);
+
+// The same move on the frozen image alone: the marks, no repaint.
+void BM_BandMarks(benchmark::State& state) {
+    RegionCapture capture(CopyScreen(Screen()));
+    const QSize size = capture.Frozen().size();
+    capture.Begin(QPoint(0, 0));
+    capture.MouseDown(QPoint(size.width() / 4, size.height() / 4));
+    const QPoint far(size.width() * 3 / 4, size.height() * 3 / 4);
+    int step = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(capture.MouseMove(far + QPoint(step % 2, step % 2)));
+        ++step;
+    }
+    ScreenLabel(state);
+}
+BENCHMARK(BM_BandMarks)->Unit(benchmark::kMicrosecond);
 
 // A capture of 1920 x 1080 that looks like a screen: gradients, lines of text, panels.
 QImage CaptureLike() {

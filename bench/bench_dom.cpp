@@ -1,10 +1,11 @@
 // Round trips of the document bridge into a QtWebEngine page on the offscreen platform: one
 // call (a read, and a single cell write), a batch of 40 cell writes (cells found inside the
-// batch, and cells already held), and the same 40 writes unbatched for comparison. Wall-clock
-// times; the engine works in other processes and threads.
+// batch, and cells already held), and the same 40 writes unbatched for comparison; a page snapshot.
+// Wall-clock times; the engine works in other processes and threads.
 //   build/bench/bench_dom --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
 #include "dom/Document.h"
+#include "dom/PageSnapshot.h"
 #include "dom/WebBrowser.h"
 
 #include "OffscreenEngine.h"
@@ -86,6 +87,29 @@ void Unbatched40CellWrites(benchmark::State& state) {
 }
 BENCHMARK(Unbatched40CellWrites)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// The page snapshot of a 1,000 × 4,000 page in a 1,024 × 768 view (registered last: it shows
+// a page of its own).
+QString SnapshotPage;
+QString SnapshotFile;
+
+void PageSnapshot1000x4000(benchmark::State& state) {
+    Browser->resize(1024, 768);
+    Browser->show();
+    bool complete = false;
+    Browser->OnDocumentComplete = [&complete](const QString&) {
+        complete = true;
+    };
+    Browser->Navigate(SnapshotPage);
+    if (!QTest::qWaitFor([&complete] { return complete; }, 60000)) {
+        state.SkipWithError("page not loaded");
+        return;
+    }
+    for (auto _ : state)
+        if (!dom::SavePageSnapshot(*Browser, SnapshotFile))
+            state.SkipWithError("no snapshot");
+}
+BENCHMARK(PageSnapshot1000x4000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +126,22 @@ int main(int argc, char** argv) {
         page.write(QStringLiteral("<table id=o_table>%1</table>").arg(rows).toUtf8()) < 0)
         return 1;
     page.close();
+
+    QString bands;
+    for (int i = 0; i < 40; ++i)
+        bands += QStringLiteral("<div style=\"height:100px; background:hsl(%1, 70%, 60%)\">"
+                                "Line %2 of the letter</div>")
+                     .arg(i * 9)
+                     .arg(i);
+    QFile snapshotPage(dir.filePath(QStringLiteral("letter.htm")));
+    if (!snapshotPage.open(QIODevice::WriteOnly) ||
+        snapshotPage.write(QStringLiteral("<body style=\"margin:0; width:1000px\">%1</body>")
+                               .arg(bands)
+                               .toUtf8()) < 0)
+        return 1;
+    snapshotPage.close();
+    SnapshotPage = snapshotPage.fileName();
+    SnapshotFile = dir.filePath(QStringLiteral("letter.jpg"));
 
     dom::WebBrowser browser;
     Browser = &browser;

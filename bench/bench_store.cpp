@@ -1,11 +1,13 @@
-// Record streams and compressed streams, against zlib's own one-call functions on the same
-// bytes in the same run.
+// Record streams, compressed streams and stationery packages, against zlib's own one-call
+// functions on the same bytes in the same run.
 
 #include "StoreTestSupport.h"
 #include "store/CompressedStream.h"
 #include "store/RecordStream.h"
+#include "store/StationeryPackage.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -103,12 +105,15 @@ void BM_ZlibUncompress(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * StreamSize);
 }
 
-// 1,000 text records and 20 file records of 1 MiB, written and read back; the files go to a
-// memory file system where there is one, so the disk's sync time is not what is measured.
-void BM_RecordStream(benchmark::State& state) {
-    QTemporaryDir dir(QFile::exists(QStringLiteral("/dev/shm"))
-                          ? QStringLiteral("/dev/shm/bench_store-XXXXXX")
-                          : QString());
+// Files go to a memory file system where there is one, so the disk's sync time is not what is
+// measured.
+QString BenchFolderTemplate() {
+    return QFile::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm/bench_store-XXXXXX")
+                                                     : QString();
+}
+
+// 20 pictures of 1 MiB (picture bytes hardly compress) in `dir`.
+QStringList PictureFiles(const QTemporaryDir& dir) {
     QStringList files;
     for (int i = 0; i < 20; ++i) {
         files << dir.filePath(QStringLiteral("picture%1.jpg").arg(i));
@@ -116,6 +121,13 @@ void BM_RecordStream(benchmark::State& state) {
         file.open(QIODevice::WriteOnly);
         file.write(Content().mid(StreamSize / 2 + i * (1 << 20) / 2, 1 << 20));
     }
+    return files;
+}
+
+// 1,000 text records and 20 file records of 1 MiB, written and read back.
+void BM_RecordStream(benchmark::State& state) {
+    QTemporaryDir dir(BenchFolderTemplate());
+    const QStringList files = PictureFiles(dir);
     QStringList texts;
     for (int i = 0; i < 1000; ++i)
         texts << QStringLiteral("<p class=\"x%1\">Item %1 of the page, a line of text</p>").arg(i);
@@ -141,6 +153,79 @@ void BM_RecordStream(benchmark::State& state) {
     state.SetBytesProcessed(bytes);
 }
 
+// A stationery package with 20 pictures of 1 MiB: saved from its files and loaded into a folder,
+// against zlib's one-call functions at level 6 on the same record bytes.
+struct PackageBench {
+    PackageBench() : files(PictureFiles(dir)), file(dir.filePath(QStringLiteral("p.dat"))) {
+        package.markup = QStringLiteral("<p>Dear friend,</p><img src=\"[@path@]picture0.jpg\">");
+        package.backgroundColor = QStringLiteral("#FFEEDD");
+        WriteStationeryPackage(file, files, package);
+        QFile packedFile(file);
+        packedFile.open(QIODevice::ReadOnly);
+        packed = packedFile.readAll();
+        records = Decompress(packed);
+        unpacked = dir.filePath(QStringLiteral("unpacked/"));
+        QDir().mkpath(unpacked);
+    }
+    QTemporaryDir dir{BenchFolderTemplate()};
+    QStringList files;
+    QString file;
+    QString unpacked;
+    StationeryPackage package;
+    QByteArray packed;
+    QByteArray records;
+};
+
+PackageBench& Package() {
+    static PackageBench bench;
+    return bench;
+}
+
+void BM_PackageSave(benchmark::State& state) {
+    PackageBench& bench = Package();
+    for (auto _ : state)
+        WriteStationeryPackage(bench.file, bench.files, bench.package);
+    state.SetBytesProcessed(state.iterations() * bench.records.size());
+}
+
+void BM_PackageCompress2(benchmark::State& state) {
+    const QByteArray& source = Package().records;
+    for (auto _ : state) {
+        uLongf size = compressBound(static_cast<uLong>(source.size()));
+        QByteArray packed(static_cast<qsizetype>(size), Qt::Uninitialized);
+        compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+                  reinterpret_cast<const Bytef*>(source.constData()),
+                  static_cast<uLong>(source.size()), 6);
+        benchmark::DoNotOptimize(packed.data());
+    }
+    state.SetBytesProcessed(state.iterations() * source.size());
+}
+
+void BM_PackageLoad(benchmark::State& state) {
+    PackageBench& bench = Package();
+    for (auto _ : state) {
+        StationeryPackage read;
+        if (!UnpackStationeryPackage(bench.file, bench.unpacked, read) ||
+            read.pictures.size() != 20)
+            state.SkipWithError("package not read");
+    }
+    state.SetBytesProcessed(state.iterations() * bench.records.size());
+}
+
+void BM_PackageUncompress(benchmark::State& state) {
+    const PackageBench& bench = Package();
+    for (auto _ : state) {
+        uLongf size = static_cast<uLongf>(bench.records.size());
+        QByteArray data(bench.records.size(), Qt::Uninitialized);
+        if (uncompress(reinterpret_cast<Bytef*>(data.data()), &size,
+                       reinterpret_cast<const Bytef*>(bench.packed.constData()),
+                       static_cast<uLong>(bench.packed.size())) != Z_OK)
+            state.SkipWithError("uncompress failed");
+        benchmark::DoNotOptimize(data.data());
+    }
+    state.SetBytesProcessed(state.iterations() * bench.records.size());
+}
+
 } // namespace
 
 BENCHMARK(BM_CompressStream)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
@@ -148,5 +233,9 @@ BENCHMARK(BM_ZlibCompress2)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecompressStream)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibUncompress)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordStream)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackageSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackageCompress2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackageLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackageUncompress)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -134,6 +134,24 @@ void BM_WriteRecord(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// As table-import stores a category: 20,000 records into a new database in one transaction.
+void BM_Import20000(benchmark::State& state) {
+    QStringList texts;
+    for (int n = 1; n <= Columns; ++n)
+        texts.append(QStringLiteral("Wert %1 für Spalte").arg(n));
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("data.db"));
+        CreateRecordDatabase(file);
+        RecordDatabase db(file);
+        db.InOneTransaction([&] {
+            for (int r = 0; r < 20000; ++r)
+                db.WriteRecord(WriteMode::New, 0, texts, QString(), QString());
+        });
+    }
+    state.SetItemsProcessed(state.iterations() * 20000);
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(BM_SearchRecordIds, rare, Rare)->Unit(benchmark::kMillisecond);
@@ -142,5 +160,6 @@ BENCHMARK_CAPTURE(BM_SearchRecordIds, common, Common)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_BuiltinAsciiLike, common, Common)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecordGroups100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <thread>
 #include <unistd.h>
@@ -23,8 +24,10 @@ using std::chrono::milliseconds;
 
 // At most one notice per interval; the last movement is always delivered.
 constexpr milliseconds NoticeInterval{30};
-// A pointer warped by a program makes no motion events: a slow look catches it.
+// A pointer warped by a program makes no motion events: a slow look catches it, for a
+// while after the pointer last moved. A resting pointer costs no wake-up at all.
 constexpr milliseconds SafetyPoll{250};
+constexpr milliseconds SafetyPeriod{3000};
 
 struct PointerState {
     int16_t x = 0;
@@ -92,22 +95,32 @@ void Run(Watch* w) {
     pollfd fds[2] = {{xcb_get_file_descriptor(w->connection), POLLIN, 0}, {w->stopFd, POLLIN, 0}};
     Clock::time_point lastNotice = Clock::now() - NoticeInterval;
     Clock::time_point lastLook = Clock::now();
+    Clock::time_point lastMotion = Clock::now();
     bool pending = false;
 
     for (;;) {
         // Replies read by the last request may have brought motion along: poll() cannot
         // see what xcb already holds.
-        while (TakeReply(xcb_poll_for_queued_event(w->connection)))
+        while (TakeReply(xcb_poll_for_queued_event(w->connection))) {
             pending = true;
+            lastMotion = Clock::now();
+        }
         const Clock::time_point now = Clock::now();
-        const Clock::time_point due = pending ? lastNotice + NoticeInterval : lastLook + SafetyPoll;
-        const auto wait = std::chrono::duration_cast<milliseconds>(due - now).count();
-        if (::poll(fds, 2, wait > 0 ? static_cast<int>(wait) : 0) < 0)
+        int timeout = -1;
+        if (pending || now - lastMotion < SafetyPeriod) {
+            const Clock::time_point due =
+                pending ? lastNotice + NoticeInterval : lastLook + SafetyPoll;
+            const auto wait = std::chrono::duration_cast<milliseconds>(due - now).count();
+            timeout = wait > 0 ? static_cast<int>(wait) : 0;
+        }
+        if (::poll(fds, 2, timeout) < 0)
             continue;
         if (fds[1].revents)
             return;
-        while (TakeReply(xcb_poll_for_event(w->connection)))
+        while (TakeReply(xcb_poll_for_event(w->connection))) {
             pending = true; // raw motion is the only event selected
+            lastMotion = Clock::now();
+        }
         if (xcb_connection_has_error(w->connection))
             return;
 
@@ -167,6 +180,8 @@ extern "C" __attribute__((visibility("default"))) unsigned char InstallHook(std:
     // Taken before returning, so that any movement after the install is told.
     w->last = QueryPointer(*w);
     w->thread = std::thread(Run, w);
+    // Named so that its wake-ups can be told from the program's own.
+    pthread_setname_np(w->thread.native_handle(), "stelvaro-hook");
     current = w;
     return 1;
 }

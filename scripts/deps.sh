@@ -10,7 +10,7 @@ PACKAGES=(
   libsqlite3-dev zlib1g-dev libjpeg-dev
   libx11-dev libxcb1-dev libxcb-shm0-dev libxcb-xinput-dev libxtst-dev
   libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth xdg-utils fonts-liberation fonts-dejavu-core
+  xvfb xauth xdg-utils fonts-liberation fonts-dejavu-core openbox
   chromium
 )
 

@@ -4,8 +4,8 @@ class QWidget;
 
 // The actions both menus share: the toolbar's and the tray's.
 
-// Opens the help pages of the program folder with the desktop's handler; a failure is
-// left to the desktop.
+// Opens the help pages of the program folder with the desktop's handler; when none takes
+// them, the user is told where the help file is.
 void ShowHelp();
 // A new options dialog, shown modally.
 void ShowOptions(QWidget* parent);

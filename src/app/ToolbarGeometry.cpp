@@ -41,6 +41,13 @@ QPoint DragClamp(QPoint dropped, QSize toolbar, QSize desktop) {
     return {left, top};
 }
 
+QPoint ReachablePosition(QPoint at, QSize toolbar, QSize desktop) {
+    const QRect shown = QRect(at, toolbar).intersected(QRect(QPoint(0, 0), desktop));
+    if (shown.width() >= 20 && shown.height() >= 10)
+        return at;
+    return DragClamp(at, toolbar, desktop);
+}
+
 std::pair<QRect, QRect> FrameRects(FrameState state, QPoint button) {
     const int l = button.x();
     const int t = button.y();

@@ -34,6 +34,10 @@ QPoint CreationClamp(QPoint saved, QSize toolbar, QSize screen);
 // A dropped toolbar pulled onto the desktop, 2 pixels off the right and bottom edges.
 QPoint DragClamp(QPoint dropped, QSize toolbar, QSize desktop);
 
+// The position written at exit: the toolbar's own when enough of it shows on the desktop to
+// grab it again, else where the drag clamp would put it.
+QPoint ReachablePosition(QPoint at, QSize toolbar, QSize desktop);
+
 // The two frame labels around a button at `button`: Label1 then Label2.
 enum class FrameState { Hover, Pressed, Rest };
 std::pair<QRect, QRect> FrameRects(FrameState state, QPoint button);

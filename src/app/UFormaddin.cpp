@@ -2,6 +2,7 @@
 
 #include "AppActions.h"
 #include "ErrorReport.h"
+#include "FollowNotes.h"
 #include "GraphicHintWindow.h"
 #include "ProfileFile.h"
 #include "ToolbarGeometry.h"
@@ -12,16 +13,18 @@
 #include "library/Fpicture.h"
 #include "library/ULetter.h"
 #include "platform/DesktopWindow.h"
+#include "platform/DialogPlacement.h"
+#include "platform/MessageBox.h"
 #include "store/Globals.h"
 #include "ximage.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QWindow>
 
 namespace {
 
@@ -73,13 +76,23 @@ TFormaddin::TFormaddin()
 
     moveWatch_.setInterval(30);
     connect(&moveWatch_, &QTimer::timeout, this, [this] {
-        if (!platform::LeftButtonHeld()) {
-            moveWatch_.stop();
-            ApplyDragClamp();
+        if (platform::LeftButtonHeld()) {
+            settled_ = 0;
+            return;
         }
+        // The window manager may still be placing the window after the release: clamp once
+        // the X server has had it in one place for a few looks.
+        const QPoint at = platform::ServerPosition(this).value_or(pos());
+        settled_ = at == lastSeen_ ? settled_ + 1 : 0;
+        lastSeen_ = at;
+        if (settled_ < 3)
+            return;
+        moveWatch_.stop();
+        ApplyDragClamp(at);
     });
 
     FormCreate();
+    platform::SetToolbarWindow(this);
 }
 
 TFormaddin::~TFormaddin() {
@@ -93,6 +106,7 @@ void TFormaddin::FormCreate() {
     notices_ = std::make_unique<platform::HookNotices>(window, [this] { ue_active(); });
     hook_.Install(AppDir + QStringLiteral("Demo.so"), window);
     platform::KeepOffTaskbar(this);
+    platform::KeepOnAllWorkspaces(this);
     QCoreApplication::processEvents();
 
     const QPixmap list(AppDir + QStringLiteral("skin/imagelist1.png"));
@@ -110,14 +124,11 @@ void TFormaddin::FormCreate() {
         button->setEnabled(true);
         connect(button, &tximage::OnMouseEnter, this, &TFormaddin::Image3MouseIn);
         connect(button, &tximage::OnMouseLeave, this, &TFormaddin::Image3MouseOut);
-        connect(button, &tximage::OnMouseDown, this, [this](tximage* b, Qt::MouseButton m) {
-            if (m == Qt::LeftButton)
-                Image3MouseDown(b);
-        });
-        connect(button, &tximage::OnMouseUp, this, [this](tximage* b, Qt::MouseButton m) {
-            if (m == Qt::LeftButton)
-                Image3MouseUp(b);
-        });
+        // The frame answers every mouse button, as the handlers do.
+        connect(button, &tximage::OnMouseDown, this,
+                [this](tximage* b, Qt::MouseButton) { Image3MouseDown(b); });
+        connect(button, &tximage::OnMouseUp, this,
+                [this](tximage* b, Qt::MouseButton) { Image3MouseUp(b); });
         images_[static_cast<size_t>(i)] = button;
     }
     connect(images_[1], &tximage::OnClick, this, &TFormaddin::Image1Click);
@@ -149,7 +160,8 @@ void TFormaddin::LoadPosition() {
 }
 
 void TFormaddin::FormDestroy() {
-    const QPoint at = pos();
+    const QPoint at =
+        ReachablePosition(pos(), size(), QGuiApplication::primaryScreen()->virtualSize());
     if (at.x() != 0 || at.y() != 0) {
         ProfileFile settings(SettingsFilePath());
         if (at.x() >= 0)
@@ -217,13 +229,20 @@ void TFormaddin::ue_active() {
         return;
     }
     const QString client = Tracker->Track();
-    if (!client.isEmpty())
+    if (!client.isEmpty()) {
         images_[5]->Hint = client;
+        Q_EMIT ClientIdentified(client);
+    }
 }
 
 void TFormaddin::PasteIntoMail() {
-    if (!Tracker->PasteReady())
+    if (!Tracker->PasteReady()) {
+        if (!PendingHtml.isEmpty() && !noMailTold_) {
+            noMailTold_ = true;
+            platform::ShowMessage(NoMailFollowedText(true));
+        }
         return;
+    }
     raise(); // back on top of the stay-on-top band, where it was
     Tracker->Paste();
 }
@@ -274,38 +293,60 @@ void TFormaddin::Image4Click() {
 }
 
 void TFormaddin::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         dragOffset_ = event->globalPosition().toPoint() - pos();
+        dragArmed_ = true;
+    }
 }
 
 void TFormaddin::mouseMoveEvent(QMouseEvent* event) {
     if (!event->buttons().testFlag(Qt::LeftButton))
         return;
+    const QPoint pointer = event->globalPosition().toPoint();
     if (manualMove_) {
-        move(event->globalPosition().toPoint() - dragOffset_);
+        move(pointer - dragOffset_);
         return;
     }
-    FormMouseMove();
+    // Qt may still report the button held after the window manager's move took the
+    // release: only a new press starts another move.
+    if (dragArmed_) {
+        dragArmed_ = false;
+        FormMouseMove(pointer);
+    }
 }
 
 void TFormaddin::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && manualMove_) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    dragArmed_ = false;
+    if (manualMove_) {
         manualMove_ = false;
-        ApplyDragClamp();
+        ApplyDragClamp(pos());
     }
 }
 
-void TFormaddin::FormMouseMove() {
-    releaseMouse();
-    // The window manager moves the window until the button is released; without one we
-    // follow the pointer ourselves.
-    if (windowHandle() && windowHandle()->startSystemMove())
-        moveWatch_.start();
-    else
-        manualMove_ = true;
+void TFormaddin::closeEvent(QCloseEvent* event) {
+    // Closing the toolbar ends the program, as "Exit" does; the toolbar stays until then.
+    event->ignore();
+    RequestExit();
 }
 
-void TFormaddin::ApplyDragClamp() {
+void TFormaddin::FormMouseMove(QPoint pointer) {
+    releaseMouse();
+    // The window manager moves the window until the button is released, counting from the
+    // press, so the way to this first motion is not lost; without one we follow the
+    // pointer ourselves.
+    if (platform::StartWindowManagerMove(this, pos() + dragOffset_)) {
+        settled_ = 0;
+        lastSeen_ = pos();
+        moveWatch_.start();
+    } else {
+        manualMove_ = true;
+        move(pointer - dragOffset_);
+    }
+}
+
+void TFormaddin::ApplyDragClamp(QPoint dropped) {
     const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
-    move(DragClamp(pos(), size(), desktop));
+    move(DragClamp(dropped, size(), desktop));
 }

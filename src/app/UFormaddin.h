@@ -52,9 +52,15 @@ public:
     // The hook library's notice: the pointer may be over another window, so follow the
     // compose editor under it and identify its mail client.
     void ue_active();
-    // After the table chooser: puts PendingHtml into the tracked mail at its caret.
+    // After the table chooser: puts PendingHtml into the tracked mail at its caret. With no
+    // mail followed, says once per run how to let the toolbar follow one.
     void PasteIntoMail();
 
+Q_SIGNALS:
+    // A tracking step identified the mail client `client`.
+    void ClientIdentified(const QString& client);
+
+public:
     // ChooserWindow, TopClassName, ClientKnown and the tracking step.
     std::unique_ptr<MailTracker> Tracker;
 
@@ -62,12 +68,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();
     void FormDestroy();
-    void FormMouseMove();
-    void ApplyDragClamp();
+    void FormMouseMove(QPoint pointer);
+    void ApplyDragClamp(QPoint dropped);
     void LoadPosition();
     void SetFrame(FrameState state, const tximage* button);
     void RunChooser(QDialog* chooser, tximage* button);
@@ -77,9 +84,13 @@ private:
     platform::HookLibrary hook_;
     std::unique_ptr<platform::HookNotices> notices_;
     QTimer moveWatch_;  // the system move has no end notice: watch the button instead
+    QPoint lastSeen_;   // where the X server had the window at the last look
+    int settled_ = 0;   // looks in a row that found it there
     QPoint dragOffset_; // pointer offset inside the toolbar for a move of our own
     bool manualMove_ = false;
+    bool dragArmed_ = false;     // set by a press: one move per press
     bool noticeWaiting_ = false; // a notice deferred until a page call has returned
+    bool noMailTold_ = false;
     std::unique_ptr<TFormpicture> picture_;
     std::unique_ptr<TFLetter> letter_;
 };

@@ -1,6 +1,10 @@
 #include "UMainwnd.h"
 
 #include "AppActions.h"
+#include "FollowNotes.h"
+#include "UFormaddin.h"
+#include "authoring/UWebCreate.h"
+#include "authoring/Unit2.h"
 #include "store/AppError.h"
 #include "store/Globals.h"
 #include "store/ScratchFolder.h"
@@ -27,18 +31,24 @@ TFmainwnd::TFmainwnd() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint) 
     connect(add("MenuItem4", QStringLiteral("Options")), &QAction::triggered, this,
             [] { ShowOptions(nullptr); });
     separator("N1");
-    // The authoring tools: built, hidden, opened by nothing.
+    // The authoring tools, for content authors: built and hidden.
     MenuItem5 = add("MenuItem5", QStringLiteral("Letter Creator"));
     MenuItem5->setVisible(false);
+    connect(MenuItem5, &QAction::triggered, this, [] { OpenLetterCreator(); });
     AnimationsCenter1 = add("AnimationsCenter1", QStringLiteral("Animations Center"));
     AnimationsCenter1->setVisible(false);
+    connect(AnimationsCenter1, &QAction::triggered, this, [] {
+        auto* workshop = new TFWebCreate(TFWebCreate::TemplatesOnly);
+        workshop->setAttribute(Qt::WA_DeleteOnClose);
+        workshop->show();
+    });
     connect(add("MenuItem8", QStringLiteral("About")), &QAction::triggered, this,
             [] { ShowAbout(nullptr); });
     separator("MenuItem9");
     connect(add("MenuItem10", QStringLiteral("Exit")), &QAction::triggered, this, &RequestExit);
 
     bsTrayIcon2 = new QSystemTrayIcon(QIcon(AppDir + QStringLiteral("skin/tray.png")), this);
-    bsTrayIcon2->setToolTip(QStringLiteral("Stelvaro 2.01"));
+    bsTrayIcon2->setToolTip(TrayToolTip({}));
     bsTrayIcon2->setContextMenu(bsSkinPopupMenu2);
     connect(bsTrayIcon2, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -46,6 +56,11 @@ TFmainwnd::TFmainwnd() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint) 
                     bsSkinPopupMenu2->popup(QCursor::pos());
             });
     bsTrayIcon2->show();
+}
+
+void TFmainwnd::Follow(const TFormaddin& toolbar) {
+    connect(&toolbar, &TFormaddin::ClientIdentified, this,
+            [this](const QString& client) { bsTrayIcon2->setToolTip(TrayToolTip(client)); });
 }
 
 TFmainwnd::~TFmainwnd() {

@@ -5,6 +5,7 @@
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
+class TFormaddin;
 
 // The hidden tray window: owns the notification-area icon and its menu, and removes the
 // scratch folder when the program ends.
@@ -12,6 +13,8 @@ class TFmainwnd : public QWidget {
     Q_OBJECT
 public:
     TFmainwnd();
+    // Tells in the icon's tool tip which mail client the toolbar follows.
+    void Follow(const TFormaddin& toolbar);
     ~TFmainwnd() override;
 
     QSystemTrayIcon* bsTrayIcon2 = nullptr;

@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     auto toolbar = std::make_unique<TFormaddin>();
     toolbar->show();
     auto tray = std::make_unique<TFmainwnd>();
+    tray->Follow(*toolbar);
 
     // Only now: a quit asked for while the windows are made (they process events once)
     // would come before the loop it should end and be lost.

@@ -45,7 +45,8 @@ TFoption::TFoption(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bsSkinTabControl1);
     layout->addLayout(buttons);
-    resize(300, 160);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    bsSkinTabControl1->setMinimumSize(280, 100);
 
     FormCreate();
 }

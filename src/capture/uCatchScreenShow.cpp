@@ -20,6 +20,10 @@ TCatchScreenShowForm::TCatchScreenShowForm()
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
+    // Made now, shown only after the copy: the freeze then costs no window creation.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
+    winId();
     // A short pause lets the window that started the capture finish drawing before the copy.
     Timer1.setInterval(100);
     Timer1.setSingleShot(true);
@@ -76,10 +80,12 @@ void TCatchScreenShowForm::paintEvent(QPaintEvent* event) {
     if (!capture_)
         return;
     if (!grabbed_) {
-        // Now the window is viewable: every key and press comes here, whatever is on top.
+        // Once the window is viewable, every key and press comes here, whatever is on top.
         grabbed_ = true;
-        grabKeyboard();
-        grabMouse();
+        QTimer::singleShot(0, this, [this] {
+            grabKeyboard();
+            grabMouse();
+        });
     }
     QPainter painter(this);
     const QImage& frozen = capture_->Frozen();

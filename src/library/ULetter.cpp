@@ -5,6 +5,7 @@
 #include "mail/MailEditor.h"
 #include "mail/MailLetter.h"
 #include "mail/TrackingState.h"
+#include "platform/DialogPlacement.h"
 #include "store/AppError.h"
 #include "store/Globals.h"
 #include "store/PicturePage.h"
@@ -12,7 +13,6 @@
 #include "store/WholeFile.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 
@@ -47,11 +47,11 @@ TFLetter::TFLetter(QWidget* parent) : QDialog(parent) {
 void TFLetter::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!shown_) {
-        // Centred at the first showing; later showings stay where the user left it.
+        // Centred at the first showing, keeping the restored size; later showings stay where
+        // the user left it.
         shown_ = true;
-        QRect frame = frameGeometry();
-        frame.moveCenter(QGuiApplication::primaryScreen()->geometry().center());
-        move(frame.topLeft());
+        if (const QScreen* at = screen())
+            move(platform::CentredIn(at->availableGeometry(), frameGeometry().size()));
     }
     FormShow();
 }

@@ -21,7 +21,7 @@ bool Prepare(platform::DevToolsPage& page, const QString& kind, const QString& e
         CallMailScript(page, QStringLiteral("prepare"), {kind, expected}, StepTimeoutMs);
     if (point)
         *point = reply.value;
-    return reply.ok;
+    return reply.ok && (reply.value.isArray() || reply.value.toBool());
 }
 
 bool Settled(platform::DevToolsPage& page, int waitMs) {

@@ -211,6 +211,24 @@ std::shared_ptr<dom::Element> CaretAncestorElement(int steps) {
     return std::make_shared<dom::Element>(e);
 }
 
+std::shared_ptr<dom::Element> MailEditingHost() {
+    if (TrackedPage)
+        CallMailScript(*TrackedPage, QStringLiteral("restore"), {}, RequestTimeoutMs);
+    dom::Element e = MailDocument->SelectionRange().ParentElement();
+    std::optional<dom::Element> host;
+    for (int i = 0; i < 10000; ++i) {
+        if (!e.Property(QStringLiteral("isContentEditable")).toBool())
+            break;
+        host = e;
+        if (e.TagName() == QLatin1String("BODY"))
+            break;
+        e = e.ParentElement();
+    }
+    if (!host)
+        throw dom::AutomationError(QStringLiteral("The mail's caret is in no editable area"));
+    return std::make_shared<dom::Element>(*host);
+}
+
 bool PasteHtmlAtCaret(const QString& html) {
     dom::Batch batch(*MailDocument);
     MailDocument->Focus();

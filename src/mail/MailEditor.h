@@ -72,6 +72,12 @@ platform::DevToolsPage* TrackedMailPage();
 // AutomationError when the page fails.
 std::shared_ptr<dom::Element> CaretAncestorElement(int steps);
 
+// The editing host the mail's caret is in: the outermost editable element around it (a
+// compose page's contentEditable editor, the body of a designMode frame), after putting the
+// caret back where the editor last had it. This, not the compose page's own body, is the
+// mail's body. Raises AutomationError when the caret is in no editable area or the page fails.
+std::shared_ptr<dom::Element> MailEditingHost();
+
 // Focuses MailDocument's window and inserts `html` at its caret or over its selection as one
 // undoable edit (the new range becomes MailRange); false when nothing was inserted. The page's
 // scripts see no paste or input event: this is the way in only where the browser's own paste

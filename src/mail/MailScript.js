@@ -214,10 +214,19 @@ globalThis.stelvaroMail = globalThis.stelvaroMail || (() => {
                 frameIds.set(f, id);
             return !!f;
         },
+        // Puts the caret back where the editor last had it and gives the editor the focus.
+        restore: () => {
+            restore(target());
+            return true;
+        },
         // Restores the caret and arms the watch for a 'paste' of `expected` or a 'drop'; a
         // drop gets the point to drop at.
+        // Nothing is prepared (false) when the caret is in no editable area the script
+        // reaches, say in a frame of another origin: a paste there could not be checked.
         prepare: (kind, expected) => {
             const t = target();
+            if (!t.range || !editable(t.range.startContainer))
+                return false;
             restore(t);
             arm(t.doc, kind, expected);
             return kind === 'drop' ? caretPoint(t) : true;

@@ -34,8 +34,44 @@ bool RootIsRgb32(xcb_connection_t* c, const xcb_screen_t* screen) {
     return false;
 }
 
-void DetachSegment(void* address) {
-    shmdt(address);
+// A segment attached by us and by the server. The last one is kept for the next copy of
+// the same size, so a copy costs no fresh memory (as the heap keeps what is freed); the
+// system removes it when the program ends.
+struct Segment {
+    void* address = nullptr;
+    size_t bytes = 0;
+    xcb_shm_seg_t xid = 0;
+    bool inUse = false;
+};
+Segment kept;
+
+void Release(void* address) {
+    if (address == kept.address)
+        kept.inUse = false;
+    else
+        shmdt(address);
+}
+
+// A segment of `bytes` attached on both sides; an empty one when the system refuses.
+Segment Attach(xcb_connection_t* c, size_t bytes) {
+    Segment segment;
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0)
+        return segment;
+    void* address = shmat(id, nullptr, 0);
+    if (address != reinterpret_cast<void*>(-1)) {
+        segment.xid = xcb_generate_id(c);
+        if (TakeReply(xcb_request_check(
+                c, xcb_shm_attach_checked(c, segment.xid, static_cast<uint32_t>(id), 0)))) {
+            shmdt(address);
+        } else {
+            segment.address = address;
+            segment.bytes = bytes;
+        }
+    }
+    // Both have attached: the segment goes once both have let go.
+    shmctl(id, IPC_RMID, nullptr);
+    return segment;
 }
 
 } // namespace
@@ -50,22 +86,20 @@ QImage GrabRootShared(const QRect& area) {
         return {};
 
     const size_t bytes = size_t(area.width()) * size_t(area.height()) * 4;
-    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (id < 0)
-        return {};
-    void* address = shmat(id, nullptr, 0);
-    // Removed now: the segment lives on only while it is attached.
-    if (address == reinterpret_cast<void*>(-1)) {
-        shmctl(id, IPC_RMID, nullptr);
-        return {};
-    }
-    const xcb_shm_seg_t segment = xcb_generate_id(c);
-    const auto attachError = TakeReply(
-        xcb_request_check(c, xcb_shm_attach_checked(c, segment, static_cast<uint32_t>(id), 0)));
-    shmctl(id, IPC_RMID, nullptr);
-    if (attachError) {
-        shmdt(address);
-        return {};
+    Segment segment;
+    if (kept.address && !kept.inUse && kept.bytes == bytes) {
+        segment = kept;
+    } else {
+        segment = Attach(c, bytes);
+        if (!segment.address)
+            return {};
+        if (!kept.inUse) {
+            if (kept.address) {
+                xcb_shm_detach(c, kept.xid);
+                shmdt(kept.address);
+            }
+            kept = segment;
+        }
     }
     xcb_generic_error_t* error = nullptr;
     const auto reply = TakeReply(xcb_shm_get_image_reply(
@@ -73,18 +107,23 @@ QImage GrabRootShared(const QRect& area) {
         xcb_shm_get_image(c, screen->root, static_cast<int16_t>(area.x()),
                           static_cast<int16_t>(area.y()), static_cast<uint16_t>(area.width()),
                           static_cast<uint16_t>(area.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                          segment, 0),
+                          segment.xid, 0),
         &error));
     TakeReply(error);
-    xcb_shm_detach(c, segment);
-    xcb_flush(c);
+    if (segment.address != kept.address) {
+        // A second copy while the kept one is in use: the server lets go of it at once.
+        xcb_shm_detach(c, segment.xid);
+        xcb_flush(c);
+    }
     if (!reply) {
-        shmdt(address);
+        Release(segment.address);
         return {};
     }
-    // The picture keeps the memory; it is released with the picture's last copy.
-    return QImage(static_cast<uchar*>(address), area.width(), area.height(), area.width() * 4,
-                  QImage::Format_RGB32, &DetachSegment, address);
+    if (segment.address == kept.address)
+        kept.inUse = true;
+    // The picture holds the memory until its last copy goes.
+    return QImage(static_cast<uchar*>(segment.address), area.width(), area.height(),
+                  area.width() * 4, QImage::Format_RGB32, &Release, segment.address);
 }
 
 } // namespace platform

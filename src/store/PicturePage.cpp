@@ -25,7 +25,12 @@ void WritePicturePageFile(const QString& fileName, const PicturePage& page,
     SaveStreamToFile(bytes, fileName);
 }
 
-void UnpackPicturePage(const QString& fileName, const QString& folder, PicturePage& page) {
+namespace {
+
+// Walks the file's records: the texts into `page`, each picture's name (checked) to
+// `picture`, which reads its file record.
+template <typename OnPicture>
+void WalkPicturePage(const QString& fileName, PicturePage& page, OnPicture picture) {
     page = PicturePage();
     QByteArray bytes = LoadWholeFile(fileName);
     QBuffer stream(&bytes);
@@ -37,9 +42,28 @@ void UnpackPicturePage(const QString& fileName, const QString& folder, PicturePa
             throw AppError(QStringLiteral("The picture page file \"%1\" names a picture \"%2\" "
                                           "that is not a plain file name; it is not unpacked.")
                                .arg(fileName, name));
-        ReadFileRecord(stream, folder + name);
+        picture(stream, name);
         page.pictures << name;
     }
+}
+
+} // namespace
+
+void UnpackPicturePage(const QString& fileName, const QString& folder, PicturePage& page) {
+    WalkPicturePage(fileName, page, [&folder](QIODevice& stream, const QString& name) {
+        ReadFileRecord(stream, folder + name);
+    });
+}
+
+void CheckPicturePage(const QString& fileName, const QStringList& reserved) {
+    PicturePage page;
+    WalkPicturePage(fileName, page, [&](QIODevice& stream, const QString& name) {
+        if (reserved.contains(name))
+            throw AppError(QStringLiteral("\"%1\" holds a picture named \"%2\", which would "
+                                          "take the place of the page's own text.")
+                               .arg(fileName, name));
+        ReadBytesRecord(stream);
+    });
 }
 
 void ReadPicturePageFile(const QString& fileName, PicturePage& page) {

@@ -36,6 +36,11 @@ void WritePicturePageFile(const QString& fileName, const PicturePage& page,
 // staying empty, and the pictures unpacked so far stay.
 void UnpackPicturePage(const QString& fileName, const QString& folder, PicturePage& page);
 
+// Reads the picture page file `fileName` through, writing nothing, and raises what
+// UnpackPicturePage would raise, and also for a picture named as one of `reserved`: a caller
+// that must not leave half a page behind calls it first.
+void CheckPicturePage(const QString& fileName, const QStringList& reserved);
+
 // As UnpackPicturePage into the scratch folder, with the path marker resolved in the markup and
 // the style (also in what was read before a failure).
 void ReadPicturePageFile(const QString& fileName, PicturePage& page);

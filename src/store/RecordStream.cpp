@@ -56,9 +56,8 @@ QString ReadTextRecord(QIODevice& stream) {
 }
 
 void WriteFileRecord(QIODevice& stream, const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        ThrowCannotOpen(fileName, file.errorString());
+    QFile file;
+    OpenRegularFile(file, fileName);
     // The length field cannot describe such a file: refuse it before reading it into memory.
     if (file.size() > MaxRecordSize)
         throw AppError(
@@ -67,6 +66,10 @@ void WriteFileRecord(QIODevice& stream, const QString& fileName) {
     if (file.error() != QFileDevice::NoError)
         ThrowCannotOpen(fileName, file.errorString());
     WriteRecord(stream, content);
+}
+
+QByteArray ReadBytesRecord(QIODevice& stream) {
+    return ReadRecord(stream);
 }
 
 bool ReadFileRecord(QIODevice& stream, const QString& targetFileName) {

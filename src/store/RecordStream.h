@@ -24,6 +24,9 @@ QString ReadTextRecord(QIODevice& stream);
 // when it cannot be read; a file of 2 GiB or more is refused before anything is written.
 void WriteFileRecord(QIODevice& stream, const QString& fileName);
 
+// The next record's bytes, for a reader that only looks; damaged as for ReadFileRecord.
+QByteArray ReadBytesRecord(QIODevice& stream);
+
 // Reads the next file record and writes its content to `targetFileName`, replacing any file
 // of that name; returns true. A damaged record raises "Stream read error" and leaves the target
 // untouched; the target is written whole or not at all ("Cannot create file "%s". %s").

@@ -4,6 +4,12 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void ThrowCannotOpen(const QString& fileName, const QString& reason) {
     throw AppError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reason));
@@ -13,17 +19,48 @@ void ThrowCannotCreate(const QString& fileName, const QString& reason) {
     throw AppError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason));
 }
 
-QByteArray LoadWholeFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+void OpenRegularFile(QFile& file, const QString& fileName) {
+    // Not blocking: opening a FIFO would otherwise wait for a writer.
+    const int fd = ::open(QFile::encodeName(fileName).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        ThrowCannotOpen(fileName, QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        ThrowCannotOpen(fileName, QStringLiteral("It is not a regular file."));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         ThrowCannotOpen(fileName, file.errorString());
+    }
+}
+
+QByteArray LoadWholeFile(const QString& fileName) {
+    QFile file;
+    OpenRegularFile(file, fileName);
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         ThrowCannotOpen(fileName, file.errorString());
     return bytes;
 }
 
+QString LoadUtf8File(const QString& fileName) {
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decode(LoadWholeFile(fileName));
+    if (decode.hasError())
+        throw AppError(QStringLiteral("\"%1\" is not UTF-8.").arg(fileName));
+    return text;
+}
+
 void SaveStreamToFile(const QByteArray& bytes, const QString& fileName) {
+    // QSaveFile would write to a link's target: the link itself goes first.
+    const QByteArray native = QFile::encodeName(fileName);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode) &&
+        ::unlink(native.constData()) != 0)
+        ThrowCannotCreate(fileName, QString::fromLocal8Bit(std::strerror(errno)));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         ThrowCannotCreate(fileName, file.errorString());

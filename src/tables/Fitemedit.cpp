@@ -133,6 +133,8 @@ void TItemedit::FormCreate() {
         Fields.append(field);
     }
     PlaceFields();
+    if (!Fields.isEmpty())
+        Fields.first()->setFocus();
 
     const RecordTarget target = ParseRecordTarget(DialogArgument);
     const QString noPicture = AppDir + QStringLiteral("nopicture.jpg");

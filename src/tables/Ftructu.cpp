@@ -47,6 +47,7 @@ void TFStruct::FormCreate() {
         field->setAccessibleName(QString::number(n));
         Fields.append(field);
     }
+    Fields.first()->setFocus();
     FormResize();
 }
 

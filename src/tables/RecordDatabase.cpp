@@ -3,12 +3,14 @@
 #include "TableFolders.h"
 #include "UnicodeLike.h"
 #include "store/AppError.h"
+#include "store/FileNames.h"
 #include "store/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -25,8 +27,28 @@ const char* const Schema =
     "ID integer primary key autoincrement);"
     "create index s_record on s (recordid, seq)";
 
+// The database's file, for messages.
+QString FileOf(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_db_filename(db, "main"));
+}
+
 [[noreturn]] void Fail(sqlite3* db) {
-    throw AppError(QString::fromUtf8(sqlite3_errmsg(db)));
+    throw AppError(FileOf(db) + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// A category's database comes from other people: nothing stored in it runs on our writes
+// (no triggers, no views, only innocuous functions in its schema), and its schema and pages
+// cannot be written behind SQLite's back.
+bool Distrust(sqlite3* db) {
+    const int settings[][2] = {{SQLITE_DBCONFIG_DEFENSIVE, 1},
+                               {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+                               {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+                               {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+                               {SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0}};
+    for (const auto& setting : settings)
+        if (sqlite3_db_config(db, setting[0], setting[1], nullptr) != SQLITE_OK)
+            return false;
+    return true;
 }
 
 void Exec(sqlite3* db, const char* sql) {
@@ -65,6 +87,14 @@ public:
         sqlite3_reset(stmt_);
     }
     int Int(int column) const { return sqlite3_column_int(stmt_, column); }
+    // A record id: one beyond the range of ids is refused, never cut to another record's.
+    int Id(int column) const {
+        const sqlite3_int64 id = sqlite3_column_int64(stmt_, column);
+        if (id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max())
+            throw AppError(FileOf(db_) +
+                           QStringLiteral(": the record id %1 is out of range.").arg(id));
+        return static_cast<int>(id);
+    }
     QString Text(int column) const {
         auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
         return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column));
@@ -76,23 +106,27 @@ private:
 };
 
 // Takes the write lock at once (so a new id cannot be taken twice) and rolls back unless
-// committed.
+// committed. Inside another transaction it is a savepoint of that one.
 class Transaction {
 public:
-    explicit Transaction(sqlite3* db) : db_(db) { Exec(db, "begin immediate"); }
+    explicit Transaction(sqlite3* db) : db_(db), nested_(sqlite3_get_autocommit(db) == 0) {
+        Exec(db, nested_ ? "savepoint record" : "begin immediate");
+    }
     ~Transaction() {
         if (!committed_)
-            sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+            sqlite3_exec(db_, nested_ ? "rollback to record; release record" : "rollback", nullptr,
+                         nullptr, nullptr);
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void Commit() {
-        Exec(db_, "commit");
+        Exec(db_, nested_ ? "release record" : "commit");
         committed_ = true;
     }
 
 private:
     sqlite3* db_;
+    bool nested_;
     bool committed_ = false;
 };
 
@@ -119,7 +153,15 @@ struct PicturePlacement {
     QString obsoleteFile; // the record's former picture, removed after the commit
 };
 
-PicturePlacement PlacePicture(WriteMode mode, const QString& source, const QString& stored) {
+// Whether a picture row names `name`; in a write, the record's own rows are gone by then.
+bool PictureNamed(sqlite3* db, const QString& name) {
+    Statement query(db, "select 1 from s where columnid=10000 and s=? limit 1");
+    query.Bind(1, name);
+    return query.Next();
+}
+
+PicturePlacement PlacePicture(sqlite3* db, WriteMode mode, const QString& source,
+                              const QString& stored) {
     PicturePlacement placement;
     if (source.isEmpty() || !QFileInfo(source).isFile())
         return placement;
@@ -136,6 +178,11 @@ PicturePlacement PlacePicture(WriteMode mode, const QString& source, const QStri
     QString name = stem + ExtensionOf(source);
     if (!IsPlainFileName(name))
         name = stem;
+    // Another record's picture is never written over: this record gets a file of its own.
+    if (PictureDir() + name != source && PictureNamed(db, name)) {
+        stem = NewPictureStem();
+        name = IsPlainFileName(stem + ExtensionOf(source)) ? stem + ExtensionOf(source) : stem;
+    }
     const QString target = PictureDir() + name;
     if (placement.obsoleteFile == target)
         placement.obsoleteFile.clear(); // replaced by the copy below, not deleted
@@ -181,7 +228,7 @@ void RecordDatabase::Connect() {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BusyTimeoutMs);
-    if (!RegisterUnicodeLike(db)) {
+    if (!Distrust(db) || !RegisterUnicodeLike(db)) {
         const QString reason = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
         ThrowCannotOpen(fileName_, reason);
@@ -206,7 +253,7 @@ QList<int> RecordDatabase::SearchRecordIds(const QString& text) {
     query.Bind(1, QLatin1Char('%') + text + QLatin1Char('%'));
     QList<int> ids;
     while (query.Next())
-        ids.append(query.Int(0));
+        ids.append(query.Id(0));
     return ids;
 }
 
@@ -242,7 +289,7 @@ RecordGroups RecordDatabase::ReadRecordGroups(int id) {
 
 int RecordDatabase::NextRecordId() {
     Statement query(Handle(), "select max(id) from s");
-    return query.Next() ? query.Int(0) : 0; // an empty table gives NULL, read as 0
+    return query.Next() ? query.Id(0) : 0; // an empty table gives NULL, read as 0
 }
 
 int RecordDatabase::WriteRecord(WriteMode mode, int id, const QStringList& texts,
@@ -269,19 +316,22 @@ int RecordDatabase::WriteRecord(WriteMode mode, int id, const QStringList& texts
         insertRow(SlotText(texts, slot), slot, slot - 1);
 
     // The picture file is in place before any row names it; the old one goes after the commit.
-    const PicturePlacement picture = PlacePicture(mode, pictureSource, storedPictureName);
+    const PicturePlacement picture = PlacePicture(db, mode, pictureSource, storedPictureName);
+    bool obsolete = false;
     try {
         if (picture.name.isEmpty())
             insertRow(SlotText(texts, SlotCount), SlotCount, SlotCount - 1);
         else
             insertRow(picture.name, PictureColumn, PictureColumn);
+        obsolete = !picture.obsoleteFile.isEmpty() &&
+                   !PictureNamed(db, FileNameOfPath(picture.obsoleteFile));
         transaction.Commit();
     } catch (...) {
         if (!picture.createdFile.isEmpty())
             QFile::remove(picture.createdFile);
         throw;
     }
-    if (!picture.obsoleteFile.isEmpty())
+    if (obsolete)
         QFile::remove(picture.obsoleteFile);
     return id;
 }
@@ -299,11 +349,19 @@ void RecordDatabase::DeleteRecord(int id) {
     Statement remove(db, "delete from s where recordid=?");
     remove.Bind(1, id);
     remove.Run();
+    // A picture that another record names too stays.
+    const bool shared = !pictureName.isEmpty() && PictureNamed(db, pictureName);
     transaction.Commit();
 
     const QString picture = PicturePath(pictureName);
-    if (!picture.isEmpty())
+    if (!picture.isEmpty() && !shared)
         QFile::remove(picture);
+}
+
+void RecordDatabase::InOneTransaction(const std::function<void()>& work) {
+    Transaction transaction(Handle());
+    work();
+    transaction.Commit();
 }
 
 void CreateRecordDatabase(const QString& fileName) {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct sqlite3;
 
@@ -45,8 +46,11 @@ public:
     // Returns the record's id (a new one for New and Copy).
     int WriteRecord(WriteMode mode, int id, const QStringList& texts, const QString& pictureSource,
                     const QString& storedPictureName);
-    // Removes the record and then its picture file.
+    // Removes the record and then its picture file, unless another record names it too.
     void DeleteRecord(int id);
+    // Runs `work`'s writes as one transaction: all of them are kept, or none (an exception
+    // from `work` rolls them back and goes on).
+    void InOneTransaction(const std::function<void()>& work);
 
 private:
     sqlite3* Handle();

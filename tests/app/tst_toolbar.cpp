@@ -1,3 +1,4 @@
+#include "app/AppActions.h"
 #include "app/ErrorReport.h"
 #include "app/GraphicHintWindow.h"
 #include "app/ProfileFile.h"
@@ -8,10 +9,12 @@
 #include "store/Globals.h"
 
 #include <QAction>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -192,6 +195,87 @@ private Q_SLOTS:
                               QStringLiteral("MenuItem10:Exit")}));
         QVERIFY(!tray.isVisible());
         QCOMPARE(tray.windowTitle(), QStringLiteral("Stelvaro_1032"));
+    }
+
+    void pressedFrameForEveryButton_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("left") << Qt::LeftButton;
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+    void pressedFrameForEveryButton() {
+        QFETCH(Qt::MouseButton, button);
+        TFormaddin toolbar;
+        toolbar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
+        tximage* capture = toolbar.Button(3);
+        QTest::mousePress(capture, button, {}, QPoint(5, 5));
+        QCOMPARE(toolbar.Label1->geometry(), QRect(59, 2, 25, 25));
+        // Let go beside the button: no click, so no capture starts.
+        QTest::mouseRelease(capture, button, {}, QPoint(30, 5));
+        QCOMPARE(toolbar.Label1->geometry(), QRect(60, 3, 25, 25));
+    }
+
+    void withNoMailFollowedThePasteSaysHowOnce() {
+        TFormaddin toolbar;
+        PendingHtml = QStringLiteral("<table><tr><td>1</td></tr></table>");
+        toolbar.PasteIntoMail();
+        toolbar.PasteIntoMail();
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY(messages_[0].contains(QLatin1String("on the clipboard")));
+        QVERIFY(messages_[0].contains(QLatin1String("--remote-debugging-port=0")));
+        // Nothing is lost: the table waits for the next try.
+        QVERIFY(!PendingHtml.isEmpty());
+        // Nothing to paste (the chooser was cancelled): nothing to say.
+        TFormaddin another;
+        PendingHtml.clear();
+        another.PasteIntoMail();
+        QCOMPARE(messages_.size(), 1);
+    }
+
+    void trayToolTipNamesTheFollowedClient() {
+        TFormaddin toolbar;
+        TFmainwnd tray;
+        tray.Follow(toolbar);
+        QCOMPARE(tray.bsTrayIcon2->toolTip(), QStringLiteral("Stelvaro 2.01"));
+        Q_EMIT toolbar.ClientIdentified(QStringLiteral("Gmail"));
+        QCOMPARE(tray.bsTrayIcon2->toolTip(),
+                 QStringLiteral("Stelvaro 2.01 \u2014 following Gmail"));
+    }
+
+    // The desktop's opener is replaced by a script that ends as the real one would.
+    void helpThatNoProgramOpensIsExplained_data() {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("opened") << 0 << false;
+        QTest::newRow("no program for the page") << 3 << true;
+        QTest::newRow("the program failed") << 4 << true;
+    }
+    void helpThatNoProgramOpensIsExplained() {
+        QFETCH(int, exitCode);
+        QFETCH(bool, told);
+        const QString bin = dir_->filePath(QStringLiteral("bin"));
+        QDir().mkpath(bin);
+        QFile opener(bin + QStringLiteral("/xdg-open"));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(QStringLiteral("#!/bin/sh\necho \"$1\" > \"%1/opened\"\nexit %2\n")
+                         .arg(dir_->path())
+                         .arg(exitCode)
+                         .toUtf8());
+        opener.close();
+        opener.setPermissions(opener.permissions() | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+        ShowHelp();
+        qputenv("PATH", path);
+        QTRY_VERIFY(QFile::exists(dir_->filePath(QStringLiteral("opened"))));
+        if (!told) {
+            QTest::qWait(500);
+            QVERIFY(messages_.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(messages_.size(), 1);
+        QVERIFY(messages_[0].contains(AppDir + QStringLiteral("help/Stelvaro.html")));
     }
 };
 

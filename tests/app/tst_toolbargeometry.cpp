@@ -54,6 +54,23 @@ private Q_SLOTS:
         QCOMPARE(DragClamp(dropped, QSize(130, 30), QSize(1024, 768)), placed);
     }
 
+    // The position written at exit on a 1024 x 768 desktop.
+    void reachablePosition_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QPoint>("saved");
+        QTest::newRow("on the desktop") << QPoint(300, 200) << QPoint(300, 200);
+        QTest::newRow("partly off the left, still grabbed") << QPoint(-30, 40) << QPoint(-30, 40);
+        QTest::newRow("a sliver left on the right") << QPoint(1010, 40) << QPoint(892, 40);
+        QTest::newRow("wholly off the right") << QPoint(5000, 40) << QPoint(892, 40);
+        QTest::newRow("above the top") << QPoint(100, -400) << QPoint(100, 0);
+        QTest::newRow("below the bottom") << QPoint(100, 764) << QPoint(100, 736);
+    }
+    void reachablePosition() {
+        QFETCH(QPoint, at);
+        QFETCH(QPoint, saved);
+        QCOMPARE(ReachablePosition(at, QSize(130, 30), QSize(1024, 768)), saved);
+    }
+
     void frames_data() {
         QTest::addColumn<int>("state");
         QTest::addColumn<QRect>("label1");

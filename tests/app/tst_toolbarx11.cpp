@@ -3,27 +3,12 @@
 #include "app/ErrorReport.h"
 #include "app/UFormaddin.h"
 #include "store/Globals.h"
+#include "support/XProperty.h"
 #include "x11/XcbShared.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 #include <xcb/xcb.h>
-
-namespace {
-
-QVector<uint32_t> Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property) {
-    auto* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
-    QVector<uint32_t> values;
-    if (reply && reply->format == 32) {
-        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-        values = QVector<uint32_t>(data, data + xcb_get_property_value_length(reply) / 4);
-    }
-    free(reply);
-    return values;
-}
-
-} // namespace
 
 class TestToolbarX11 : public QObject {
     Q_OBJECT

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QWidget>
 #include <X11/Xlib.h>
@@ -71,6 +73,46 @@ private Q_SLOTS:
             MoveTo(400 + i, 400);
         QTest::qWait(400);
         QCOMPARE(notices, after);
+    }
+
+    // Voluntary context switches of the hook's thread: each is one wake-up.
+    static qint64 HookWakeUps() {
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+            if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "stelvaro-hook")
+                continue;
+            QFile status(tasks.filePath(task + QStringLiteral("/status")));
+            status.open(QIODevice::ReadOnly);
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (line.startsWith("voluntary_ctxt_switches:"))
+                    return line.mid(24).trimmed().toLongLong();
+            }
+        }
+        return -1;
+    }
+
+    void aRestingPointerWakesNothing() {
+        QWidget toolbar;
+        toolbar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
+        const auto window = static_cast<std::uint32_t>(toolbar.winId());
+        int notices = 0;
+        platform::HookNotices filter(window, [&] { ++notices; });
+        platform::HookLibrary hook;
+        QVERIFY(hook.Install(library_, window));
+        MoveTo(120, 130);
+        QTRY_VERIFY_WITH_TIMEOUT(notices > 0, 30000);
+        // Past the looks that follow a movement, the thread sleeps until the next one.
+        QTest::qWait(3500);
+        const qint64 before = HookWakeUps();
+        QVERIFY(before >= 0);
+        QTest::qWait(1500);
+        QCOMPARE(HookWakeUps(), before);
+        // and still wakes for it.
+        const int told = notices;
+        MoveTo(150, 160);
+        QTRY_VERIFY_WITH_TIMEOUT(notices > told, 30000);
     }
 
     void aSecondInstallReplacesTheFirst() {

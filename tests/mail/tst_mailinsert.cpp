@@ -32,7 +32,7 @@ namespace {
 constexpr platform::WindowId Mail = 0x1000000;
 
 const QString Table = QStringLiteral(
-    "<table id=\"t1\" border=\"1\"><tbody><tr><td>Apples</td><td>3</td></tr></tbody></table>");
+    "<table id=\"t1\" border=\"1\"><tbody><tr><td>Äpfel – 3 €</td><td>3</td></tr></tbody></table>");
 
 // Each of `parts` occurs in `text`, in this order.
 bool InOrder(const QString& text, const QStringList& parts) {
@@ -45,6 +45,15 @@ bool InOrder(const QString& text, const QStringList& parts) {
     }
     return true;
 }
+
+// A clipboard that claims to hold whatever HTML is asked of it, so nothing is lent: the
+// browser's paste then brings what the X11 clipboard really holds.
+class ClaimingClipboard : public platform::Clipboard {
+public:
+    QByteArray Data(const QString&) override { return Table.toUtf8(); }
+    QMap<QString, QByteArray> Contents() override { return {}; }
+    void SetContents(const QMap<QString, QByteArray>&) override {}
+};
 
 } // namespace
 
@@ -246,6 +255,50 @@ private Q_SLOTS:
         }
         // What the user had copied is still there.
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Regards"));
+    }
+
+    void aPasteOfSomethingElseIsStopped() {
+        Load(QStringLiteral("plain.html"));
+        if (QTest::currentTestFailed())
+            return;
+        UserCopies(); // the X11 clipboard holds "Regards", not our table
+        Select(QStringLiteral("first"), 4, 4);
+        Track();
+        const int pastes = Pastes();
+        ClaimingClipboard claiming;
+        platform::UseClipboard(&claiming);
+        const bool inserted = InsertHtmlIntoMail(Table);
+        platform::UseClipboard(&clipboard_);
+        QVERIFY(inserted);
+        // The page never saw that paste; the table went in at the caret all the same.
+        QCOMPARE(Pastes(), pastes);
+        const QString sent = Sent();
+        QVERIFY2(InOrder(sent, {QStringLiteral("Dear"), Table, QStringLiteral("friend")}),
+                 qPrintable(sent));
+        QCOMPARE(sent.count(QLatin1String("Regards")), 1);
+    }
+
+    // The mail's body for a letter: the editor, never the compose page around it.
+    void editingHostIsTheMailsBody_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("plain") << QStringLiteral("plain.html") << QStringLiteral("DIV editor");
+        QTest::newRow("frame") << QStringLiteral("frame.html") << QStringLiteral("BODY ");
+        QTest::newRow("nested") << QStringLiteral("nested.html") << QStringLiteral("BODY ");
+    }
+    void editingHostIsTheMailsBody() {
+        QFETCH(QString, page);
+        QFETCH(QString, host);
+        Load(page);
+        if (QTest::currentTestFailed())
+            return;
+        Select(QStringLiteral("first"), 2, 2);
+        Track();
+        // The page moved the selection out of the editor meanwhile: the editor's caret is used.
+        Page(QStringLiteral("getSelection().removeAllRanges()"));
+        const std::shared_ptr<dom::Element> found = MailEditingHost();
+        QCOMPARE(found->TagName() + QLatin1Char(' ') + found->Id(), host);
+        QVERIFY(found->InnerHtml().contains(QLatin1String("Dear friend")));
     }
 
     void caretFollowedIntoFrames_data() {

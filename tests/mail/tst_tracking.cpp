@@ -7,6 +7,7 @@
 #include "mail/MailEditor.h"
 #include "mail/TrackingState.h"
 #include "platform/DevToolsPage.h"
+#include "platform/MessageBox.h"
 #include "store/Globals.h"
 #include "support/BrowserProcess.h"
 #include "support/BrowserWindowBounds.h"
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<BrowserProcess> browser_;
     std::unique_ptr<FakeWindowSystem> windows_;
     std::shared_ptr<platform::DevToolsConnection> connection_;
+    QStringList messages_;
     std::shared_ptr<platform::DevToolsPage> page_; // the test's own road into the page
     std::unique_ptr<TFormaddin> toolbar_;
 
@@ -97,6 +99,8 @@ private Q_SLOTS:
     }
 
     void init() {
+        messages_.clear();
+        platform::SetMessageSink([this](const QString& text) { messages_ << text; });
         MailDocument.reset();
         CaretBlock.reset();
         PendingHtml.clear();
@@ -115,7 +119,10 @@ private Q_SLOTS:
         Page(QStringLiteral("document.getElementById('para').innerHTML = 'Hello'"));
     }
 
-    void cleanup() { toolbar_.reset(); }
+    void cleanup() {
+        toolbar_.reset();
+        platform::SetMessageSink({});
+    }
 
     void cleanupTestCase() {
         page_.reset();
@@ -244,6 +251,8 @@ private Q_SLOTS:
         QCOMPARE(PendingHtml, QStringLiteral("<b>T</b>"));
         QCOMPARE(Page(QStringLiteral("document.getElementById('outside').innerHTML")),
                  QStringLiteral("plain"));
+        // The user hears why, and how to let the toolbar follow the mail.
+        QCOMPARE(messages_.size(), 1);
     }
 
     void aClosedWindowOrAnotherWindowsDocumentGetsNothing() {

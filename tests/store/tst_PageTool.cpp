@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,8 +20,37 @@ private slots:
     void references();
     void hostileName();
     void missingMarkup();
+    void refusedPageLeavesTheFolderAsItWas();
+    void readReplacesLinksInTheFolder_data();
+    void readReplacesLinksInTheFolder();
+    void writeStaysInTheFolder_data();
+    void writeStaysInTheFolder();
+    void writeDoesNotPackItsOwnOutput();
 
 private:
+    // A picture page file: markup, style, then pairs of a picture name and its content.
+    QString Page(const QString& name, const QStringList& pictures) const {
+        QByteArray bytes;
+        QBuffer stream(&bytes);
+        stream.open(QIODevice::WriteOnly);
+        WriteTextRecord(stream, QStringLiteral("m"));
+        WriteTextRecord(stream, QStringLiteral("s"));
+        for (const QString& picture : pictures) {
+            WriteTextRecord(stream, picture);
+            WriteTextRecord(stream, QStringLiteral("content"));
+        }
+        SaveStreamToFile(bytes, In(name));
+        return In(name);
+    }
+    QStringList Entries(const QString& folder) const {
+        return QDir(In(folder))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+    static QByteArray Content(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
     // Runs the tool; returns its exit code and keeps its error output.
     int Tool(const QStringList& args) {
         QProcess tool;
@@ -136,6 +167,75 @@ void TestPageTool::missingMarkup() {
              1);
     QVERIFY2(errors.contains(QLatin1String("Cannot open file")), qPrintable(errors));
     QVERIFY(!QFile::exists(In(QStringLiteral("empty.dat"))));
+}
+
+// A picture that would take the place of the page's own text is found before anything is
+// written: the pictures before it are not unpacked either.
+void TestPageTool::refusedPageLeavesTheFolderAsItWas() {
+    Put(QStringLiteral("kept/markup.html"), "old");
+    const QString page = Page(QStringLiteral("clash.dat"),
+                              {QStringLiteral("fine.gif"), QStringLiteral("markup.html")});
+    QCOMPARE(Tool({QStringLiteral("page-read"), page, In(QStringLiteral("kept"))}), 1);
+    QVERIFY2(errors.contains(QLatin1String("markup.html")), qPrintable(errors));
+    QCOMPARE(Entries(QStringLiteral("kept")), QStringList{QStringLiteral("markup.html")});
+    QCOMPARE(Content(In(QStringLiteral("kept/markup.html"))), QByteArray("old"));
+}
+
+// A link planted in DIR, to a file outside or to nothing, is replaced, never written through.
+void TestPageTool::readReplacesLinksInTheFolder_data() {
+    QTest::addColumn<QString>("linked");
+    QTest::newRow("picture, existing target") << "a.gif";
+    QTest::newRow("markup, existing target") << "markup.html";
+    QTest::newRow("style, dangling") << "style.css";
+}
+void TestPageTool::readReplacesLinksInTheFolder() {
+    QFETCH(QString, linked);
+    const QString folder = QStringLiteral("links/") + QTest::currentDataTag() + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(In(folder)));
+    const QString outside = In(folder + QStringLiteral("../victim-") + linked);
+    if (!QByteArray(QTest::currentDataTag()).endsWith("dangling"))
+        Put(folder + QStringLiteral("../victim-") + linked, "precious");
+    const QByteArray before = Content(outside);
+    QVERIFY(QFile::link(outside, In(folder + linked)));
+    QCOMPARE(Tool({QStringLiteral("page-read"),
+                   Page(QStringLiteral("a.dat"), {QStringLiteral("a.gif")}), In(folder)}),
+             0);
+    QVERIFY(!QFileInfo(In(folder + linked)).isSymLink());
+    QCOMPARE(Content(outside), before);
+}
+
+// Links in DIR that lead out of it are refused: nothing outside DIR goes into the page file.
+void TestPageTool::writeStaysInTheFolder_data() {
+    QTest::addColumn<QString>("linked");
+    QTest::newRow("picture") << "secret.gif";
+    QTest::newRow("markup") << "markup.html";
+}
+void TestPageTool::writeStaysInTheFolder() {
+    QFETCH(QString, linked);
+    const QString folder = QStringLiteral("out/") + QTest::currentDataTag() + QLatin1Char('/');
+    Put(folder + QStringLiteral("markup.html"), "<img src=a.gif>");
+    Put(folder + QStringLiteral("a.gif"), "a");
+    Put(QStringLiteral("out/secret.txt"), "secret");
+    QFile::remove(In(folder + linked));
+    QVERIFY(QFile::link(In(QStringLiteral("out/secret.txt")), In(folder + linked)));
+    const QString file = In(folder + QStringLiteral("../") + linked + QStringLiteral(".dat"));
+    QCOMPARE(Tool({QStringLiteral("page-write"), In(folder), file}), 1);
+    QVERIFY2(errors.contains(linked), qPrintable(errors));
+    QVERIFY(!QFile::exists(file));
+}
+
+// FILE in DIR: written twice, the second page holds the same pictures as the first.
+void TestPageTool::writeDoesNotPackItsOwnOutput() {
+    Put(QStringLiteral("own/markup.html"), "<img src=a.gif>");
+    Put(QStringLiteral("own/a.gif"), "a");
+    for (int run = 0; run < 2; ++run)
+        QCOMPARE(Tool({QStringLiteral("page-write"), In(QStringLiteral("own")),
+                       In(QStringLiteral("own/page.dat"))}),
+                 0);
+    PicturePage page;
+    QVERIFY(QDir().mkpath(In(QStringLiteral("unpacked"))));
+    UnpackPicturePage(In(QStringLiteral("own/page.dat")), In(QStringLiteral("unpacked/")), page);
+    QCOMPARE(page.pictures, QStringList{QStringLiteral("a.gif")});
 }
 
 QTEST_GUILESS_MAIN(TestPageTool)

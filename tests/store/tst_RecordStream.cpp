@@ -3,10 +3,12 @@
 #include "store/RecordStream.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <sys/stat.h>
 
 namespace {
 
@@ -184,6 +186,54 @@ private slots:
         const QString error = ErrorOf([&] { ReadFileRecord(record.buffer, noFolder); });
         QVERIFY2(error.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(noFolder)),
                  qPrintable(error));
+    }
+
+    // A link in the target's place is replaced by the file; what it pointed at, inside or
+    // outside the folder, existing or not, stays as it was.
+    void linkInTheTargetsPlaceIsReplaced_data() {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("to an existing file") << true;
+        QTest::newRow("dangling") << false;
+    }
+    void linkInTheTargetsPlaceIsReplaced() {
+        QFETCH(bool, targetExists);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("scratch/"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString outside = dir.filePath(QStringLiteral("victim.txt"));
+        if (targetExists)
+            QVERIFY(WriteFile(outside, "precious"));
+        QVERIFY(QFile::link(outside, folder + QStringLiteral("1.jpg")));
+        Stream s(QByteArray::fromHex("0300000061626364"));
+        QVERIFY(ReadFileRecord(s.buffer, folder + QStringLiteral("1.jpg")));
+        QVERIFY(!QFileInfo(folder + QStringLiteral("1.jpg")).isSymLink());
+        QCOMPARE(FileContent(folder + QStringLiteral("1.jpg")), QByteArray("abc"));
+        QCOMPARE(FileContent(outside), targetExists ? QByteArray("precious") : "<missing>");
+    }
+
+    // What is not a regular file is refused at once, not read until it ends or blocks.
+    void onlyRegularFilesAreRead_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("device") << "/dev/zero";
+        QTest::newRow("folder") << "folder";
+    }
+    void onlyRegularFilesAreRead() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString path = kind;
+        if (kind == QLatin1String("fifo")) {
+            path = dir.filePath(QStringLiteral("pipe.jpg"));
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else if (kind == QLatin1String("folder")) {
+            path = dir.path();
+        }
+        const QString expected =
+            QStringLiteral("Cannot open file \"%1\". It is not a regular file.").arg(path);
+        Stream s;
+        QCOMPARE(ErrorOf([&] { WriteFileRecord(s.buffer, path); }), expected);
+        QCOMPARE(ErrorOf([&] { LoadWholeFile(path); }), expected);
+        QVERIFY(s.bytes.isEmpty());
     }
 
     // The length field cannot describe a file of 2 GiB: it is refused before anything is

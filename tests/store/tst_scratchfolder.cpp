@@ -39,16 +39,29 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(Folder() + QStringLiteral("/1.jpg")));
     }
 
-    void anOpenFolderIsClosedToOthers() {
+    void anOpenFolderIsClosedToOthersAndEmptied() {
+        // What another user planted while it was open, a link to a file of ours among it.
+        const QString outside = dir_->path() + QStringLiteral("/mine.txt");
+        Write(outside);
         QVERIFY(QDir().mkdir(Folder()));
         ::chmod(QFile::encodeName(Folder()).constData(), 0777);
+        Write(Folder() + QStringLiteral("/planted/1.jpg"));
+        QVERIFY(QFile::link(outside, Folder() + QStringLiteral("/2.jpg")));
         GetStaTempDir();
         QCOMPARE(Mode(Folder()), mode_t(0700));
+        QVERIFY(QDir(Folder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                       QDir::NoDotAndDotDot));
+        QVERIFY(QFileInfo::exists(outside));
     }
 
-    void withoutRuntimeFolderTheTempFolderServes() {
+    void withoutRuntimeFolderAFolderOfTheUsersOwnServes() {
         qunsetenv("XDG_RUNTIME_DIR");
-        QCOMPARE(UserTempDir(), QDir::tempPath() + QLatin1Char('/'));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir_->path() + QStringLiteral("/cache")));
+        const QString expected = dir_->path() + QStringLiteral("/cache/stelvaro/");
+        QCOMPARE(UserTempDir(), expected);
+        QCOMPARE(Mode(expected), mode_t(0700));
+        QCOMPARE(GetStaTempDir(), expected + QStringLiteral("E2Sta/"));
+        qunsetenv("XDG_CACHE_HOME");
     }
 
     void refusedInPlaceOfTheFolder_data() {

@@ -51,6 +51,16 @@ QList<TableRow> RecordRows(const QString& dbFile, int recordid) {
     return rows;
 }
 
+qint64 QueryNumber(const QString& dbFile, const QString& sql) {
+    sqlite3* db = Open(dbFile);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    const qint64 n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return n;
+}
+
 void ExecSql(const QString& dbFile, const QString& sql) {
     sqlite3* db = Open(dbFile);
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);

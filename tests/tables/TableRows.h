@@ -16,6 +16,8 @@ struct TableRow {
 QList<TableRow> ReadRows(const QString& dbFile);
 // The rows of one record.
 QList<TableRow> RecordRows(const QString& dbFile, int recordid);
+// The first value of the query's first row, on a connection of its own.
+qint64 QueryNumber(const QString& dbFile, const QString& sql);
 // Runs SQL on a connection of its own (for rows the record editor never writes).
 void ExecSql(const QString& dbFile, const QString& sql);
 

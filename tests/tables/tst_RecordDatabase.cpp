@@ -21,6 +21,16 @@ QStringList FortyTexts(const QString& prefix) {
     return texts;
 }
 
+// The message of the AppError that `action` raises; empty when it raises none.
+template <typename F> QString ErrorOf(F action) {
+    try {
+        action();
+    } catch (const AppError& error) {
+        return error.Message();
+    }
+    return {};
+}
+
 QSet<int> AsSet(const QList<int>& ids) {
     return QSet<int>(ids.begin(), ids.end());
 }
@@ -55,6 +65,58 @@ private slots:
         for (int id : {0, 40, 120})
             db.DeleteRecord(id);
         QCOMPARE(db.NextRecordId(), 0); // an empty table again
+    }
+
+    // A received database is untrusted: a trigger planted in it never runs on our writes.
+    void plantedTriggerNeverRuns() {
+        ExecSql(dbFile_, QStringLiteral(
+                             "create table planted (n integer);"
+                             "create trigger t after insert on s begin insert into planted values "
+                             "(new.ID); end;"
+                             "create view v as select * from s"));
+        RecordDatabase db(dbFile_);
+        db.WriteRecord(WriteMode::New, 0, {"a"}, {}, {});
+        db.DeleteRecord(0);
+        QCOMPARE(QueryNumber(dbFile_, QStringLiteral("select count(*) from planted")), 0);
+    }
+
+    // Ids beyond 32 bits are refused, never wrapped into negative or other records' ids.
+    void hugeIdsAreRefused_data() {
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("largest row identity") << "insert into s (s, columnid, seq, recordid, ID) "
+                                                 "values ('x', 1, 0, 1, 2147483647)";
+        QTest::newRow("record id beyond 32 bits")
+            << "insert into s (s, columnid, seq, recordid) values ('x', 1, 0, 4294967296)";
+    }
+    void hugeIdsAreRefused() {
+        QFETCH(QString, rows);
+        ExecSql(dbFile_, rows);
+        RecordDatabase db(dbFile_);
+        if (QByteArray(QTest::currentDataTag()).startsWith("largest")) {
+            // The largest id itself is still a record of its own; past it, nothing is written.
+            QCOMPARE(db.WriteRecord(WriteMode::New, 0, {"a"}, {}, {}), 2147483647);
+            const QString error =
+                ErrorOf([&] { db.WriteRecord(WriteMode::New, 0, {"b"}, {}, {}); });
+            QVERIFY2(error.contains(QLatin1String("out of range")), qPrintable(error));
+            QCOMPARE(
+                QueryNumber(dbFile_, QStringLiteral("select count(*) from s where recordid < 0")),
+                0);
+        } else {
+            const QString error = ErrorOf([&] { db.SearchRecordIds(QString()); });
+            QVERIFY2(error.startsWith(dbFile_) && error.contains(QLatin1String("out of range")),
+                     qPrintable(error));
+        }
+    }
+
+    // Errors from the database name its file.
+    void errorsNameTheFile() {
+        QFile file(dbFile_);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        RecordDatabase db(dbFile_);
+        QCOMPARE(ErrorOf([&] { db.SearchRecordIds(QString()); }),
+                 dbFile_ + QStringLiteral(": file is not a database"));
     }
 
     void recordLayout_data() {

@@ -243,7 +243,6 @@ private slots:
         QVERIFY(editor.bsSkinScrollBar1->maximum() > 0);
         QVERIFY(QTest::qWaitForWindowActive(&editor));
         const QWidget* viewport = editor.ScrollBox1->viewport();
-        editor.Fields[0]->setFocus();
         for (int n = 1; n <= 40; ++n) {
             QLineEdit* field = editor.Fields[n - 1];
             QVERIFY2(field->hasFocus(), qPrintable(QString::number(n)));

@@ -115,6 +115,34 @@ private slots:
         QCOMPARE(FileContent(Pictures() + old), QByteArray("A"));
     }
 
+    // Two records naming one picture file (as a received category may): deleting or editing
+    // one leaves the other's picture as it was.
+    void aPictureNamedByAnotherRecordStays() {
+        RecordDatabase db(dbFile_);
+        const int first =
+            db.WriteRecord(WriteMode::New, 0, Values, Source(QStringLiteral("a.jpg"), "A"), {});
+        const QString name = db.ReadRecordGroups(first).pictureName;
+        const int second = db.NextRecordId();
+        ExecSql(dbFile_, QStringLiteral("insert into s (s, columnid, seq, recordid) values "
+                                        "('v', 1, 0, %1), ('%2', 10000, 10000, %1)")
+                             .arg(QString::number(second), name));
+        const int third = db.NextRecordId();
+        ExecSql(dbFile_, QStringLiteral("insert into s (s, columnid, seq, recordid) values "
+                                        "('w', 1, 0, %1), ('%2', 10000, 10000, %1)")
+                             .arg(QString::number(third), name));
+
+        db.WriteRecord(WriteMode::Edit, first, Values, Source(QStringLiteral("b.jpg"), "B"), name);
+        QCOMPARE(FileContent(Pictures() + name), QByteArray("A"));
+        const QString edited = db.ReadRecordGroups(first).pictureName;
+        QVERIFY(edited != name);
+        QCOMPARE(FileContent(Pictures() + edited), QByteArray("B"));
+
+        db.DeleteRecord(second);
+        QCOMPARE(FileContent(Pictures() + name), QByteArray("A"));
+        db.DeleteRecord(third); // the last one to name it
+        QCOMPARE(FileContent(Pictures() + name), QByteArray("<missing>"));
+    }
+
     void storedNamesNeverLeaveThePictureFolder_data() {
         QTest::addColumn<QString>("name"); // "%victim%" stands for the victim's full path
         QTest::newRow("parent folder") << "../victim.jpg";

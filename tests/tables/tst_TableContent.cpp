@@ -8,6 +8,7 @@
 #include "tables/TableFolders.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,6 +18,25 @@ class TestTableContent : public QObject {
     Q_OBJECT
 
     QString bundled_;
+
+    static void Write(const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    // Every entry below `folder`, as paths relative to it.
+    static QStringList Tree(const QString& folder) {
+        QStringList entries;
+        QDirIterator it(folder,
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            entries << QDir(folder).relativeFilePath(it.next());
+        entries.sort();
+        return entries;
+    }
+    static QString ContentDir() { return QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../content"); }
 
     int RunTool(const QStringList& args, QByteArray* errors = nullptr) {
         QProcess tool;
@@ -116,7 +136,117 @@ private slots:
         QVERIFY2(errors.contains("data.db"), errors.constData());
         QCOMPARE(RecordDatabase(folder + QStringLiteral("data.db")).SearchRecordIds({}).size(), 2);
     }
+
+    void refusedImportLeavesNothing_data();
+    void refusedImportLeavesNothing();
+    void rebuildKeepsWhatTheUserMade();
+    void linkedTableDataIsRefused();
 };
+
+// A source the import refuses leaves nothing behind, in "tabledata" or "databasepic", and the
+// same import runs again once the source is mended.
+void TestTableContent::refusedImportLeavesNothing_data() {
+    QTest::addColumn<QByteArray>("structure");
+    QTest::addColumn<QByteArray>("records");
+    QTest::addColumn<QString>("error");
+    QByteArray forty;
+    for (int n = 1; n <= 40; ++n)
+        forty += "Column " + QByteArray::number(n) + '\n';
+    QTest::newRow("missing picture after a good one")
+        << QByteArray("Tool\n-|\n") << QByteArray("Hammer\tdot.xpm\nSaw\tmissing.png\n")
+        << "missing.png";
+    QTest::newRow("40 columns and a picture") << forty + "-|\n"
+                                              << QByteArray("a\n") << "at most 39";
+    QTest::newRow("more values than columns")
+        << QByteArray("Tool\nUse\n") << QByteArray("Hammer\tnails\textra\n") << "line 1";
+    QTest::newRow("records not UTF-8")
+        << QByteArray("Tool\n") << QByteArray("Sch\xf6n\n") << "not UTF-8";
+    QTest::newRow("structure not UTF-8")
+        << QByteArray("T\xf6\n") << QByteArray("a\n") << "not UTF-8";
+}
+void TestTableContent::refusedImportLeavesNothing() {
+    QFETCH(QByteArray, structure);
+    QFETCH(QByteArray, records);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString source = dir.path() + QStringLiteral("/src/Tools/");
+    Write(source + QStringLiteral("data_struct.txt"), structure);
+    Write(source + QStringLiteral("records.txt"), records);
+    Write(source + QStringLiteral("pictures/dot.xpm"),
+          "/* XPM */\nstatic char *dot[]={\n\"1 1 1 1\",\n\"a c #ff0000\",\n\"a\"};\n");
+    const QString app = dir.path() + QStringLiteral("/app/");
+    QByteArray errors;
+    QCOMPARE(RunTool({QStringLiteral("table-import"), source, app}, &errors), 1);
+    QVERIFY2(errors.contains(error.toUtf8()), errors.constData());
+    for (const QString& entry : Tree(app))
+        QVERIFY2(QFileInfo(app + entry).isDir(), qPrintable(entry));
+    QVERIFY(QDir(app + QStringLiteral("tabledata"))
+                .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    Write(source + QStringLiteral("data_struct.txt"), "Tool\n-|\n");
+    Write(source + QStringLiteral("records.txt"), "Hammer\tdot.xpm\n");
+    QCOMPARE(RunTool({QStringLiteral("table-import"), source, app}), 0);
+    AppDir = app;
+    QCOMPARE(RecordDatabase(TableDataDir() + QStringLiteral("Tools/data.db")).SearchRecordIds({}),
+             QList<int>{0});
+}
+
+// Built twice into one program folder: what the user made in between stays, in a category
+// of the user's own and in a bundled one.
+void TestTableContent::rebuildKeepsWhatTheUserMade() {
+    QTemporaryDir dir;
+    const QString app = dir.path() + QStringLiteral("/app/");
+    QCOMPARE(RunTool({QStringLiteral("assemble"), ContentDir(), app}), 0);
+    AppDir = app;
+    const QStringList bundled = QDir(TableDataDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QVERIFY(bundled.size() >= 2);
+
+    Write(dir.path() + QStringLiteral("/mine.jpg"), "MINE");
+    QDir().mkpath(TableDataDir() + QStringLiteral("Mine"));
+    CreateRecordDatabase(TableDataDir() + QStringLiteral("Mine/data.db"));
+    int mine = 0;
+    QString picture;
+    {
+        RecordDatabase db(TableDataDir() + QStringLiteral("Mine/data.db"));
+        mine = db.WriteRecord(WriteMode::New, 0, {QStringLiteral("my own")},
+                              dir.path() + QStringLiteral("/mine.jpg"), {});
+        picture = db.ReadRecordGroups(mine).pictureName;
+    }
+    const QString changed = TableDataDir() + bundled.first() + QStringLiteral("/data.db");
+    int added = 0;
+    {
+        RecordDatabase db(changed);
+        added = db.WriteRecord(WriteMode::New, 0, {QStringLiteral("added by the user")}, {}, {});
+    }
+
+    QCOMPARE(RunTool({QStringLiteral("assemble"), ContentDir(), app}), 0);
+    AppDir = app;
+    QCOMPARE(RecordDatabase(TableDataDir() + QStringLiteral("Mine/data.db"))
+                 .ReadRecordGroups(mine)
+                 .values.value(0),
+             QStringLiteral("my own"));
+    QCOMPARE(QFile(PicturePath(picture)).size(), 4);
+    QCOMPARE(RecordDatabase(changed).ReadRecordGroups(added).values.value(0),
+             QStringLiteral("added by the user"));
+    for (const QString& category : bundled)
+        QVERIFY(!RecordDatabase(TableDataDir() + category + QStringLiteral("/data.db"))
+                     .SearchRecordIds({})
+                     .isEmpty());
+}
+
+// A "tabledata" that is a link is refused; what it points at is not emptied.
+void TestTableContent::linkedTableDataIsRefused() {
+    QTemporaryDir dir;
+    const QString app = dir.path() + QStringLiteral("/app/");
+    const QString elsewhere = dir.path() + QStringLiteral("/elsewhere/");
+    Write(elsewhere + QStringLiteral("keep.txt"), "keep");
+    QDir().mkpath(app);
+    QVERIFY(QFile::link(elsewhere, app + QStringLiteral("tabledata")));
+    QByteArray errors;
+    QCOMPARE(RunTool({QStringLiteral("assemble"), ContentDir(), app}, &errors), 1);
+    QVERIFY2(errors.contains("tabledata"), errors.constData());
+    QCOMPARE(Tree(elsewhere), QStringList{QStringLiteral("keep.txt")});
+}
 
 QTEST_MAIN(TestTableContent)
 #include "tst_TableContent.moc"

@@ -3,25 +3,22 @@
 #include "Pictures.h"
 #include "Tables.h"
 #include "store/AppError.h"
+#include "store/WholeFile.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
-#include <QSaveFile>
 
 namespace {
 
 // Folders of content/ that go into the program folder as they stand.
-const char* const CopiedFolders[] = {"help"};
+const char* const CopiedFolders[] = {"help", "MENU", "Mcreate"};
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+    SaveStreamToFile(bytes, path);
 }
 
 void CopyTree(const QString& from, const QString& to) {
@@ -30,11 +27,7 @@ void CopyTree(const QString& from, const QString& to) {
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();
-        QFile in(source);
-        if (!in.open(QIODevice::ReadOnly))
-            throw AppError(
-                QStringLiteral("Cannot open file \"%1\". %2").arg(source, in.errorString()));
-        WriteFile(to + source.mid(from.size()), in.readAll());
+        WriteFile(to + source.mid(from.size()), LoadWholeFile(source));
     }
 }
 

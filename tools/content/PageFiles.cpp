@@ -5,20 +5,25 @@
 #include "store/WholeFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 namespace {
 
 const QString MarkupFile = QStringLiteral("markup.html");
 const QString StyleFile = QStringLiteral("style.css");
 
-QString ReadUtf8(const QString& fileName) {
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decode(LoadWholeFile(fileName));
-    if (decode.hasError())
-        throw AppError(QStringLiteral("\"%1\" is not UTF-8.").arg(fileName));
-    return text;
+// The path of `name` in `dir` when it is a file there or a link to a file inside `dir`; a
+// link that leads out of it is refused, so nothing outside DIR is packed.
+QString FileInside(const QDir& dir, const QString& name) {
+    const QString path = dir.filePath(name);
+    if (!QFileInfo(path).isSymLink())
+        return path;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (!target.startsWith(dir.canonicalPath() + QLatin1Char('/')))
+        throw AppError(QStringLiteral("\"%1\" leads out of the folder \"%2\"; it is not stored.")
+                           .arg(path, dir.path()));
+    return path;
 }
 
 // Points the references to picture `name` (as written, or with its blanks as %20) at the path
@@ -48,20 +53,23 @@ QString MarkReferences(QString text, const QString& name) {
 void WritePageFromFolder(const QString& folder, const QString& fileName) {
     const QDir dir(folder);
     PicturePage page;
-    page.markup = ReadUtf8(dir.filePath(MarkupFile));
+    page.markup = LoadUtf8File(FileInside(dir, MarkupFile));
     if (dir.exists(StyleFile))
-        page.style = ReadUtf8(dir.filePath(StyleFile));
+        page.style = LoadUtf8File(FileInside(dir, StyleFile));
+    // FILE may lie in DIR: the page file is never a picture of itself.
+    const QString output = QFileInfo(args[1]).canonicalFilePath();
     QStringList pictures;
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
-        if (name == MarkupFile || name == StyleFile)
+        if (name == MarkupFile || name == StyleFile ||
+            QFileInfo(dir.filePath(name)).canonicalFilePath() == output)
             continue;
         if (FileNameOfPath(name) != name)
             throw AppError(QStringLiteral("The picture \"%1\" cannot be stored: a picture's name "
                                           "holds no \"\\\" or \":\".")
                                .arg(name));
+        pictures << FileInside(dir, name);
         page.markup = MarkReferences(page.markup, name);
         page.style = MarkReferences(page.style, name);
-        pictures << dir.filePath(name);
     }
     WritePicturePageFile(fileName, page, pictures);
 }
@@ -72,16 +80,13 @@ int RunPageWrite(const QStringList& args) {
 }
 
 int RunPageRead(const QStringList& args) {
+    // Everything is checked before DIR is touched: a refused page leaves it as it was.
+    CheckPicturePage(args[0], {MarkupFile, StyleFile});
     const QString folder = QDir(args[1]).absolutePath() + QLatin1Char('/');
     if (!QDir().mkpath(folder))
         throw AppError(QStringLiteral("Cannot create the folder \"%1\".").arg(folder));
     PicturePage page;
     UnpackPicturePage(args[0], folder, page);
-    for (const QString& text : {MarkupFile, StyleFile})
-        if (page.pictures.contains(text))
-            throw AppError(QStringLiteral("\"%1\" holds a picture named \"%2\", which would take "
-                                          "the place of the page's own text.")
-                               .arg(args[0], text));
     SaveStreamToFile(page.markup.toUtf8(), folder + MarkupFile);
     SaveStreamToFile(page.style.toUtf8(), folder + StyleFile);
     return 0;

@@ -56,8 +56,8 @@ void WritePageFromFolder(const QString& folder, const QString& fileName) {
     page.markup = LoadUtf8File(FileInside(dir, MarkupFile));
     if (dir.exists(StyleFile))
         page.style = LoadUtf8File(FileInside(dir, StyleFile));
-    // FILE may lie in DIR: the page file is never a picture of itself.
-    const QString output = QFileInfo(args[1]).canonicalFilePath();
+    // The page file may lie in the folder: it is never a picture of itself.
+    const QString output = QFileInfo(fileName).canonicalFilePath();
     QStringList pictures;
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
         if (name == MarkupFile || name == StyleFile ||

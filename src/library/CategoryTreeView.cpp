@@ -71,25 +71,30 @@ CategoryTreeView::CategoryTreeView(Library library, QWidget* parent)
 }
 
 void CategoryTreeView::Fill() {
-    setUpdatesEnabled(false);
     GetDirectories(tree_, root_, -1, true, library_);
+    // Items are made and linked while outside the tree, where they signal nothing; the
+    // tree takes them all at once.
+    QList<QTreeWidgetItem*> top;
     items_.reserve(static_cast<size_t>(tree_.Count()));
-    for (int node = 0; node < tree_.Count(); ++node)
-        AddItem(node);
-    setUpdatesEnabled(true);
+    for (int node = 0; node < tree_.Count(); ++node) {
+        QTreeWidgetItem* item = MakeItem(node);
+        const int parent = tree_.Node(node).parent;
+        if (parent < 0)
+            top.append(item);
+        else
+            Item(parent)->addChild(item);
+        items_.push_back(item);
+    }
+    addTopLevelItems(top);
 }
 
-void CategoryTreeView::AddItem(int node) {
-    const CategoryNode& n = tree_.Node(node);
-    QTreeWidgetItem* item =
-        n.parent < 0 ? new QTreeWidgetItem() : new QTreeWidgetItem(Item(n.parent));
-    if (n.parent < 0)
-        addTopLevelItem(item);
-    item->setText(0, n.text);
+QTreeWidgetItem* CategoryTreeView::MakeItem(int node) const {
+    auto* item = new QTreeWidgetItem();
+    item->setText(0, tree_.Node(node).text);
     item->setIcon(0, LibraryPicture(0));
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setData(0, Qt::UserRole, node);
-    items_.insert(items_.begin() + node, item);
+    return item;
 }
 
 int CategoryTreeView::SelectedNode() const {
@@ -104,8 +109,11 @@ QString CategoryTreeView::SelectedPath() const {
 
 void CategoryTreeView::NewCartory1Click() {
     const int node = NewCartory(tree_, root_);
-    if (node >= 0)
-        AddItem(node); // added at the end: no index of another node moves
+    if (node < 0)
+        return;
+    // Added at the end of the top level: no index of another node moves.
+    items_.push_back(MakeItem(node));
+    addTopLevelItem(items_.back());
 }
 
 void CategoryTreeView::Rename1Click() {

@@ -41,7 +41,7 @@ public:
     std::function<void(int node, const QString& name)> OnEdited;
 
 private:
-    void AddItem(int node);
+    QTreeWidgetItem* MakeItem(int node) const;
     void ShellTreeView1Expanded(QTreeWidgetItem* item);
 
     Library library_;

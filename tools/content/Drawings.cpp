@@ -299,7 +299,7 @@ QList<DrawingLine> ReadDrawingList(const QString& fileName) {
     static const QRegularExpression format(
         QStringLiteral(R"(^(\S+)\s+(\S+)\s+(\d+)x(\d+)\s+(#[0-9a-fA-F]{6})(?:\s+(.*))?$)"));
     QList<DrawingLine> lines;
-    const QStringList text = QString::fromUtf8(LoadWholeFile(fileName)).split(QLatin1Char('\n'));
+    const QStringList text = LoadUtf8File(fileName).split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QString l = text[i].trimmed();
         if (l.isEmpty() || l.startsWith(QLatin1Char('#')))

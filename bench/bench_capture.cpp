@@ -4,6 +4,7 @@
 // size:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_capture
 //   xvfb-run -a -s "-screen 0 3840x2160x24" build/bench/bench_capture
+// The JPEG files go to TMPDIR; TMPDIR=/dev/shm matches a scratch folder in the runtime folder.
 
 #include "capture/CaptureFile.h"
 #include "capture/RegionCapture.h"

@@ -101,7 +101,9 @@ struct Fixture {
 
 Fixture* Shared = nullptr;
 
-template <typename Insert> void Measure(benchmark::State& state, Insert insert) {
+// `holds` is a test of what the page sends: every figure is of an insertion that arrived.
+template <typename Insert>
+void Measure(benchmark::State& state, Insert insert, const QString& holds) {
     if (!Shared->ready)
         return state.SkipWithError("no browser page");
     const char* name = Pages[state.range(0)];
@@ -112,11 +114,19 @@ template <typename Insert> void Measure(benchmark::State& state, Insert insert) 
         state.ResumeTiming();
         if (!fresh || !insert())
             return state.SkipWithError("the insertion failed");
+        state.PauseTiming();
+        const bool arrived =
+            Shared->Run(QStringLiteral("String(sent().includes('%1'))").arg(holds)) ==
+            QLatin1String("true");
+        state.ResumeTiming();
+        if (!arrived)
+            return state.SkipWithError("the page does not send what was inserted");
     }
 }
 
 void BM_Paste50Tables(benchmark::State& state) {
-    Measure(state, [] { return InsertHtmlIntoMail(Shared->tables); });
+    Measure(
+        state, [] { return InsertHtmlIntoMail(Shared->tables); }, QStringLiteral("id=\"t49\""));
 }
 BENCHMARK(BM_Paste50Tables)
     ->DenseRange(0, 1)
@@ -126,7 +136,8 @@ BENCHMARK(BM_Paste50Tables)
     ->Unit(benchmark::kMillisecond);
 
 void BM_InsertPicture1MiB(benchmark::State& state) {
-    Measure(state, [] { return InsertPictureIntoMail(Shared->picture); });
+    Measure(
+        state, [] { return InsertPictureIntoMail(Shared->picture); }, QStringLiteral("<img src="));
 }
 BENCHMARK(BM_InsertPicture1MiB)
     ->DenseRange(0, 1)

@@ -1,6 +1,7 @@
 #include "OptionsSettings.h"
 
 #include "ProfileFile.h"
+#include "SettingsSaving.h"
 #include "platform/Autostart.h"
 #include "store/AppError.h"
 #include "store/Globals.h"
@@ -21,9 +22,12 @@ OptionsValues ReadOptions(const ProfileFile& settings) {
 
 void ConfirmOptions(ProfileFile& settings, const OptionsValues& values,
                     const QString& executablePath) {
-    settings.WriteString(IniWritten, QStringLiteral("rowsperpage"), values.rowsPerPage);
+    SaveSetting(settings, IniWritten, QStringLiteral("rowsperpage"), values.rowsPerPage);
     RowsPerPage = StrToInt(values.rowsPerPage);
-    settings.WriteString(IniWritten, QStringLiteral("startup"),
-                         values.launchOnStartup ? QStringLiteral("1") : QStringLiteral("0"));
-    platform::SetAutostart(values.launchOnStartup, executablePath);
+    SaveSetting(settings, IniWritten, QStringLiteral("startup"),
+                values.launchOnStartup ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!platform::SetAutostart(values.launchOnStartup, executablePath))
+        ReportUnsaved(QStringLiteral("\"Launch on Startup\" in \"%1\"")
+                          .arg(platform::AutostartEntryPath(executablePath)),
+                      QStringLiteral("The desktop's start-up entry cannot be written there."));
 }

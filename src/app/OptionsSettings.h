@@ -14,7 +14,7 @@ OptionsValues ReadOptions(const ProfileFile& settings);
 
 // "Ok": writes rowsperpage back, takes it into RowsPerPage (raising "'%s' is not a valid
 // integer value" before anything else is written), then writes startup and sets or removes
-// the desktop's start-up entry for `executablePath`; a start-up entry that cannot be
-// written is ignored.
+// the desktop's start-up entry for `executablePath`. What cannot be saved is told to the
+// user (once in a run).
 void ConfirmOptions(ProfileFile& settings, const OptionsValues& values,
                     const QString& executablePath);

@@ -2,11 +2,12 @@
 
 #include "store/AppError.h"
 #include "store/Globals.h"
+#include "store/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringList>
 #include <optional>
 
@@ -25,18 +26,50 @@ QString ResolveCaseBlind(const QString& path) {
     return path;
 }
 
-QStringList ReadLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(file.readAll());
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+// One line of the file: its bytes and the line end that follows them ("\r\n", "\n", "\r",
+// or nothing for a last line without one). Written back as read unless changed.
+struct Line {
+    QByteArray bytes;
+    QByteArray end;
+};
+
+// The lines of the file; none for a missing file. A file that is there but cannot be read
+// raises "Cannot open file "%s". %s": it is never taken for an empty one.
+QList<Line> ReadFileLines(const QString& path) {
+    QList<Line> lines;
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return lines;
+    const QByteArray data = LoadWholeFile(path);
+    qsizetype at = 0;
+    while (at < data.size()) {
+        qsizetype stop = at;
+        while (stop < data.size() && data[stop] != '\n' && data[stop] != '\r')
+            ++stop;
+        Line line{data.mid(at, stop - at), {}};
+        if (stop < data.size())
+            line.end = data.mid(
+                stop,
+                data[stop] == '\r' && stop + 1 < data.size() && data[stop + 1] == '\n' ? 2 : 1);
+        at = stop + line.end.size();
+        lines << line;
     }
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the final line break
+    return lines;
+}
+
+// A line as text: UTF-8 where it is, else its bytes as Latin-1; a byte order mark is skipped.
+QString TextOf(const Line& line) {
+    QByteArray bytes = line.bytes;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decode(bytes);
+    return decode.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+QStringList ReadLines(const QString& path) {
+    QStringList lines;
+    for (const Line& line : ReadFileLines(path))
+        lines << TextOf(line);
     return lines;
 }
 
@@ -122,33 +155,45 @@ int ProfileFile::ReadInteger(const QString& section, const QString& key, const Q
 }
 
 void ProfileFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    QFile existing(path_);
-    const bool crlf = existing.open(QIODevice::ReadOnly) &&
-                      existing.readAll().contains(QByteArrayLiteral("\r\n"));
-    existing.close();
+    QList<Line> file = ReadFileLines(path_);
+    QStringList lines;
+    for (const Line& line : file)
+        lines << TextOf(line);
+    // New lines end as the file's lines do.
+    QByteArray eol = "\n";
+    for (const Line& line : file)
+        if (!line.end.isEmpty()) {
+            eol = line.end;
+            break;
+        }
+    const auto insert = [&](int at, const QString& text) {
+        if (at > 0 && file[at - 1].end.isEmpty())
+            file[at - 1].end = eol;
+        file.insert(at, Line{text.toUtf8(), eol});
+    };
 
-    QStringList lines = ReadLines(path_);
     const SectionSpan span = FindSection(lines, section);
     if (span.header < 0) {
+        int at = static_cast<int>(file.size());
         if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines << QString();
-        lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + value;
+            insert(at++, QString());
+        insert(at++, QLatin1Char('[') + section + QLatin1Char(']'));
+        insert(at, key + QLatin1Char('=') + value);
     } else if (const int at = FindKey(lines, span, key); at >= 0) {
-        const QString& line = lines[at];
-        lines[at] = line.left(line.indexOf(QLatin1Char('='))).trimmed() + QLatin1Char('=') + value;
+        // The key keeps its own bytes; only the value is new.
+        QByteArray& bytes = file[at].bytes;
+        bytes = bytes.left(bytes.indexOf('=')).trimmed() + '=' + value.toUtf8();
     } else {
-        int insertAt = span.end;
-        while (insertAt > span.header + 1 && lines[insertAt - 1].trimmed().isEmpty())
-            --insertAt;
-        lines.insert(insertAt, key + QLatin1Char('=') + value);
+        int end = span.end;
+        while (end > span.header + 1 && lines[end - 1].trimmed().isEmpty())
+            --end;
+        insert(end, key + QLatin1Char('=') + value);
     }
 
-    const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write((lines.join(eol) + eol).toUtf8());
-    file.commit();
+    QByteArray bytes;
+    for (const Line& line : file)
+        bytes += line.bytes + line.end;
+    SaveStreamToFile(bytes, path_);
 }
 
 QString SettingsFilePath() {

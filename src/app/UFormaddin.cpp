@@ -5,6 +5,7 @@
 #include "FollowNotes.h"
 #include "GraphicHintWindow.h"
 #include "ProfileFile.h"
+#include "SettingsSaving.h"
 #include "ToolbarGeometry.h"
 #include "WindowPlacement.h"
 #include "capture/fchoiceu.h"
@@ -102,12 +103,8 @@ TFormaddin::~TFormaddin() {
 void TFormaddin::FormCreate() {
     hint_ = new TGraphicHintWindow();
     const auto window = static_cast<std::uint32_t>(winId());
-    Tracker = std::make_unique<MailTracker>(window);
-    notices_ = std::make_unique<platform::HookNotices>(window, [this] { ue_active(); });
-    hook_.Install(AppDir + QStringLiteral("Demo.so"), window);
     platform::KeepOffTaskbar(this);
     platform::KeepOnAllWorkspaces(this);
-    QCoreApplication::processEvents();
 
     const QPixmap list(AppDir + QStringLiteral("skin/imagelist1.png"));
     const auto positions = ToolbarButtonPositions();
@@ -140,6 +137,12 @@ void TFormaddin::FormCreate() {
             Image4Click();
     });
 
+    // The buttons exist before the first notice can come.
+    Tracker = std::make_unique<MailTracker>(window);
+    notices_ = std::make_unique<platform::HookNotices>(window, [this] { ue_active(); });
+    hook_.Install(AppDir + QStringLiteral("Demo.so"), window);
+    QCoreApplication::processEvents();
+
     const QSize size = Imagec->pixmap().isNull() ? QSize(130, 30) : Imagec->pixmap().size();
     setFixedSize(size);
     Imagec->resize(size);
@@ -151,9 +154,12 @@ void TFormaddin::FormCreate() {
 
 void TFormaddin::LoadPosition() {
     const ProfileFile settings(SettingsFilePath());
-    const QPoint saved(
-        settings.ReadInteger(QStringLiteral("FormTime"), QStringLiteral("x"), QStringLiteral("0")),
-        settings.ReadInteger(QStringLiteral("FormTime"), QStringLiteral("y"), QStringLiteral("0")));
+    // In the catalogue's order, so the first damaged value is the one named.
+    const int x =
+        settings.ReadInteger(QStringLiteral("FormTime"), QStringLiteral("x"), QStringLiteral("0"));
+    const int y =
+        settings.ReadInteger(QStringLiteral("FormTime"), QStringLiteral("y"), QStringLiteral("0"));
+    const QPoint saved(x, y);
     RowsPerPage = settings.ReadInteger(QStringLiteral("ini"), QStringLiteral("rowsperpage"),
                                        QStringLiteral("20"));
     move(CreationClamp(saved, size(), QGuiApplication::primaryScreen()->size()));
@@ -165,11 +171,11 @@ void TFormaddin::FormDestroy() {
     if (at.x() != 0 || at.y() != 0) {
         ProfileFile settings(SettingsFilePath());
         if (at.x() >= 0)
-            settings.WriteString(QStringLiteral("FormTime"), QStringLiteral("x"),
-                                 QString::number(at.x()));
+            SaveSetting(settings, QStringLiteral("FormTime"), QStringLiteral("x"),
+                        QString::number(at.x()));
         if (at.y() >= 0)
-            settings.WriteString(QStringLiteral("FormTime"), QStringLiteral("y"),
-                                 QString::number(at.y()));
+            SaveSetting(settings, QStringLiteral("FormTime"), QStringLiteral("y"),
+                        QString::number(at.y()));
     }
     const std::pair<QWidget*, Library> choosers[] = {{picture_.get(), Library::Pictures},
                                                      {letter_.get(), Library::Letters}};
@@ -263,8 +269,8 @@ void TFormaddin::Image1Click() {
     if (!letter_) {
         letter_ = std::make_unique<TFLetter>();
         letter_->OnLetterChosen = [](const QString& fileName) {
-            ProfileFile(SettingsFilePath())
-                .WriteString(QStringLiteral("default"), QStringLiteral("ini"), fileName);
+            ProfileFile settings(SettingsFilePath());
+            SaveSetting(settings, QStringLiteral("default"), QStringLiteral("ini"), fileName);
         };
         RunReported([this] {
             LoadChooserPlacement(letter_.get(), ProfileFile(SettingsFilePath()),

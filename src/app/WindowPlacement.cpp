@@ -1,6 +1,7 @@
 #include "WindowPlacement.h"
 
 #include "ProfileFile.h"
+#include "SettingsSaving.h"
 #include "library/ChooserPlacement.h"
 
 #include <QGuiApplication>
@@ -22,10 +23,12 @@ QRect ClampPlacement(const QRect& saved, const QSize& screen) {
 namespace {
 
 QRect SavedPlacement(const ProfileFile& settings, const QString& section) {
-    return QRect(settings.ReadInteger(section, QStringLiteral("x"), QStringLiteral("0")),
-                 settings.ReadInteger(section, QStringLiteral("y"), QStringLiteral("0")),
-                 settings.ReadInteger(section, QStringLiteral("width"), QStringLiteral("0")),
-                 settings.ReadInteger(section, QStringLiteral("height"), QStringLiteral("0")));
+    // In the catalogue's order, so the first damaged value is the one named.
+    int values[4] = {};
+    const char* const keys[] = {"x", "y", "width", "height"};
+    for (int i = 0; i < 4; ++i)
+        values[i] = settings.ReadInteger(section, QLatin1String(keys[i]), QStringLiteral("0"));
+    return QRect(values[0], values[1], values[2], values[3]);
 }
 
 } // namespace
@@ -47,14 +50,15 @@ bool LoadWindowPlacement(QWidget* form, const ProfileFile& settings, const QStri
 
 void SaveWindowPlacement(QWidget* form, ProfileFile& settings, const QString& section) {
     if (form->isMaximized()) {
-        settings.WriteString(section, QStringLiteral("windowstatus"), QStringLiteral("max"));
+        SaveSetting(settings, section, QStringLiteral("windowstatus"), QStringLiteral("max"));
         return;
     }
     const QRect g = form->geometry();
     const std::pair<const char*, int> values[] = {
         {"x", g.x()}, {"y", g.y()}, {"width", g.width()}, {"height", g.height()}};
     for (const auto& [key, value] : values) {
-        if (value >= 0)
-            settings.WriteString(section, QLatin1String(key), QString::number(value));
+        if (value >= 0 &&
+            !SaveSetting(settings, section, QLatin1String(key), QString::number(value)))
+            return;
     }
 }

@@ -4,7 +4,9 @@
 #include "platform/QtClipboard.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "store/AppError.h"
 #include "store/Globals.h"
+#include "store/ScratchFolder.h"
 
 #include <cstdio>
 #include <memory>
@@ -27,7 +29,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const platform::SingleInstanceGuard guard(QStringLiteral("stelvaro_8845422land"));
+    // In the user's runtime folder, which no other user can write to.
+    QString runtime;
+    try {
+        runtime = UserTempDir();
+    } catch (const AppError& error) {
+        std::fprintf(stderr, "stelvaro: %s\n", error.Message().toLocal8Bit().constData());
+        return 1;
+    }
+    const platform::SingleInstanceGuard guard(runtime, QStringLiteral("stelvaro_8845422land"));
     if (!guard.Acquired())
         return 0;
 
@@ -38,6 +48,8 @@ int main(int argc, char** argv) {
     AppDir = TApplication::applicationDirPath() + QLatin1Char('/');
     platform::QtClipboard clipboard;
     platform::UseClipboard(&clipboard);
+    // Before the windows: a start-up message box ends on a signal too.
+    platform::QuitOnTerminationSignals();
 
     // Created in this order, destroyed in the reverse one.
     auto toolbar = std::make_unique<TFormaddin>();
@@ -45,10 +57,8 @@ int main(int argc, char** argv) {
     auto tray = std::make_unique<TFmainwnd>();
     tray->Follow(*toolbar);
 
-    // Only now: a quit asked for while the windows are made (they process events once)
-    // would come before the loop it should end and be lost.
-    platform::QuitOnTerminationSignals();
-    const int code = TApplication::exec();
+    // A signal while the windows were made ends the program without entering the loop.
+    const int code = platform::TerminationRequested() ? 0 : TApplication::exec();
     tray.reset();
     toolbar.reset();
     return code;

@@ -3,6 +3,7 @@
 #include "CaptureFile.h"
 #include "PreviewLayout.h"
 #include "mail/MailInsert.h"
+#include "platform/DialogPlacement.h"
 #include "platform/MessageBox.h"
 #include "store/AppError.h"
 #include "store/Globals.h"
@@ -96,6 +97,7 @@ bool TFimage::FormShow() {
     Panel1->setGeometry(layout.panel);
     GroupBox1->move(layout.groupBoxLeft, GroupBox1->y());
     setFixedSize(layout.dialog);
+    platform::PlaceDialog(this);
     if (DialogArgument == WebPicture && !picture_.isNull())
         Timer1.start();
     return true;

@@ -19,6 +19,13 @@ QByteArray ReadProcFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// "net:[inode]": which namespace a /proc/.../ns/ link names; empty when it cannot be read.
+QByteArray NamespaceOf(const QString& link) {
+    char target[64] = {};
+    const ssize_t n = ::readlink(QFile::encodeName(link).constData(), target, sizeof target - 1);
+    return n > 0 ? QByteArray(target, n) : QByteArray();
+}
+
 // The inodes of the sockets the process holds open ("socket:[12345]" links in fd/).
 QSet<quint64> SocketInodes(qint64 pid) {
     QSet<quint64> inodes;
@@ -75,6 +82,11 @@ std::optional<DevToolsEndpoint> FindDevToolsEndpoint(qint64 pid) {
     const QString proc = QStringLiteral("/proc/%1").arg(pid);
     const QFileInfo procInfo(proc);
     if (!procInfo.exists() || procInfo.ownerId() != ::getuid())
+        return std::nullopt;
+    // Its loopback is ours only in our network namespace: in another one, the same port on
+    // our loopback may be another user's server.
+    const QByteArray netns = NamespaceOf(proc + QStringLiteral("/ns/net"));
+    if (netns.isEmpty() || netns != NamespaceOf(QStringLiteral("/proc/self/ns/net")))
         return std::nullopt;
 
     const QSet<quint64> inodes = SocketInodes(pid);

@@ -26,7 +26,8 @@ QList<DevToolsEndpoint> LoopbackListeners(const QByteArray& table, const QSet<qu
 
 // The DevTools endpoint of the browser process `pid`, found from the loopback sockets the
 // process itself listens on; DevToolsActivePort in its profile and its command line pick
-// among several and give the WebSocket path. Only for a process of the same user.
+// among several and give the WebSocket path. Only for a process of the same user in the same
+// network namespace as ours.
 std::optional<DevToolsEndpoint> FindDevToolsEndpoint(qint64 pid);
 
 // Asks the server at `endpoint` for its browser WebSocket path (/json/version), waiting at

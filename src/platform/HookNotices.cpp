@@ -33,7 +33,19 @@ bool HookNotices::nativeEventFilter(const QByteArray& eventType, void* message, 
         client->data.data32[0] != HookNotice)
         return false;
     *result = 0;
-    onNotice_();
+    // Not inside X event dispatch: the step runs from the event loop, where its failures
+    // reach the error report and its waits nest no loop in the dispatch. Notices that come
+    // before it runs make one step.
+    if (!queued_) {
+        queued_ = true;
+        QMetaObject::invokeMethod(
+            &context_,
+            [this] {
+                queued_ = false;
+                onNotice_();
+            },
+            Qt::QueuedConnection);
+    }
     return true;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QObject>
 #include <cstdint>
 #include <functional>
 
 namespace platform {
 
-// Receives the hook library's notices (message 1032) for one window and hands each to
-// `onNotice` on the user-interface thread. Installs itself on the application.
+// Receives the hook library's notices (message 1032) for one window and hands them to
+// `onNotice` on the user-interface thread, from the event loop (queued, never inside the X
+// event filter); notices that arrive before it runs are handed over once. Installs itself
+// on the application.
 class HookNotices : public QAbstractNativeEventFilter {
 public:
     HookNotices(std::uint32_t window, std::function<void()> onNotice);
@@ -21,6 +24,8 @@ private:
     std::uint32_t window_;
     std::uint32_t noticeAtom_ = 0;
     std::function<void()> onNotice_;
+    QObject context_; // queued calls die with it
+    bool queued_ = false;
 };
 
 } // namespace platform

@@ -38,6 +38,7 @@ bool RootIsRgb32(xcb_connection_t* c, const xcb_screen_t* screen) {
 // the same size, so a copy costs no fresh memory (as the heap keeps what is freed); the
 // system removes it when the program ends.
 struct Segment {
+    xcb_connection_t* connection = nullptr; // the server attachment belongs to it
     void* address = nullptr;
     size_t bytes = 0;
     xcb_shm_seg_t xid = 0;
@@ -65,6 +66,7 @@ Segment Attach(xcb_connection_t* c, size_t bytes) {
                 c, xcb_shm_attach_checked(c, segment.xid, static_cast<uint32_t>(id), 0)))) {
             shmdt(address);
         } else {
+            segment.connection = c;
             segment.address = address;
             segment.bytes = bytes;
         }
@@ -87,7 +89,7 @@ QImage GrabRootShared(const QRect& area) {
 
     const size_t bytes = size_t(area.width()) * size_t(area.height()) * 4;
     Segment segment;
-    if (kept.address && !kept.inUse && kept.bytes == bytes) {
+    if (kept.address && !kept.inUse && kept.bytes == bytes && kept.connection == c) {
         segment = kept;
     } else {
         segment = Attach(c, bytes);
@@ -95,7 +97,8 @@ QImage GrabRootShared(const QRect& area) {
             return {};
         if (!kept.inUse) {
             if (kept.address) {
-                xcb_shm_detach(c, kept.xid);
+                if (kept.connection == c)
+                    xcb_shm_detach(c, kept.xid);
                 shmdt(kept.address);
             }
             kept = segment;

@@ -1,23 +1,41 @@
 #include "SingleInstance.h"
 
-#include <cstring>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <QFile>
+#include <QRegularExpression>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
-SingleInstanceGuard::SingleInstanceGuard(const QString& name) {
-    const QByteArray id = (name + QLatin1Char('.') + QString::number(::getuid())).toUtf8();
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    // Abstract namespace: a leading NUL, no file, gone with the last descriptor.
-    const size_t len = qMin(static_cast<size_t>(id.size()), sizeof(addr.sun_path) - 1);
-    std::memcpy(addr.sun_path + 1, id.constData(), len);
-    const auto addrLen = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + len);
+namespace {
 
-    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), addrLen) != 0) {
+// The display without its screen number (":0.0" and ":0" are one session), as a file name.
+QString DisplayKey() {
+    QString display = qEnvironmentVariable("DISPLAY");
+    display.remove(QRegularExpression(QStringLiteral("\\.\\d+$")));
+    display.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_:-]")), QStringLiteral("_"));
+    return display.isEmpty() ? QStringLiteral("none") : display;
+}
+
+} // namespace
+
+QString SingleInstanceGuard::LockFile(const QString& folder, const QString& name) {
+    QString path = folder;
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path + name + QLatin1Char('.') + DisplayKey() + QStringLiteral(".lock");
+}
+
+SingleInstanceGuard::SingleInstanceGuard(const QString& folder, const QString& name) {
+    const QByteArray path = QFile::encodeName(LockFile(folder, name));
+    fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0)
+        return;
+    struct stat st {};
+    const bool ours = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    if (!ours || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd_);
         fd_ = -1;
     }

@@ -11,6 +11,7 @@ namespace platform {
 
 namespace {
 int signalPipe[2] = {-1, -1};
+bool requested = false;
 
 void OnSignal(int) {
     const char byte = 1;
@@ -37,8 +38,14 @@ void QuitOnTerminationSignals() {
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char byte = 0;
         [[maybe_unused]] const auto got = ::read(signalPipe[0], &byte, 1);
-        QCoreApplication::quit();
+        requested = true;
+        // Every running loop ends, also a message box's during start-up.
+        QCoreApplication::exit(0);
     });
+}
+
+bool TerminationRequested() {
+    return requested;
 }
 
 bool DisplayReachable() {

@@ -122,17 +122,32 @@ private Q_SLOTS:
         QVERIFY(!Settings().contains("startup"));
     }
 
-    void unwritableStartupEntryIsIgnored() {
-        // A file where the autostart folder should be: the entry cannot be written.
-        QFile blocker(dir_->path() + QStringLiteral("/config"));
+    // What cannot be saved is told, once, naming where: the start-up entry, and the settings
+    // of a program folder that cannot take them (both of its values fail, one message).
+    void unsavedSettingsAreToldOnce_data() {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("start-up entry") << "/config"
+                                        << "/config/autostart/";
+        QTest::newRow("program folder") << "/app"
+                                        << "/app/Vizod.ini";
+    }
+    void unsavedSettingsAreToldOnce() {
+        QFETCH(QString, blocked);
+        QFETCH(QString, named);
+        // A file where the folder should be: nothing can be written into it.
+        QDir(dir_->path() + blocked).removeRecursively();
+        QFile blocker(dir_->path() + blocked);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         TFoption dialog;
         dialog.setAttribute(Qt::WA_DeleteOnClose, false);
         dialog.bsSkinCheckRadioBox1->setChecked(true);
         dialog.bsSkinButton1->click();
-        QVERIFY(messages_.isEmpty());
-        QVERIFY(Settings().contains("startup=1"));
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_.first().contains(dir_->path() + named), qPrintable(messages_.first()));
+        if (blocked == QLatin1String("/config"))
+            QVERIFY(Settings().contains("startup=1"));
     }
 
     void execLineQuotesOddPaths() {

@@ -2,8 +2,11 @@
 #include "store/AppError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestProfileFile : public QObject {
     Q_OBJECT
@@ -114,6 +117,23 @@ private Q_SLOTS:
             << QByteArray("[ini]\nstartup=0") << "UDatabaseC"
             << "windowstatus"
             << "max" << QByteArray("[ini]\nstartup=0\n\n[UDatabaseC]\nwindowstatus=max\n");
+        // Every other line keeps its bytes: Latin-1, a byte order mark, its own line end.
+        QTest::newRow("Latin-1 bytes, BOM and mixed line ends survive")
+            << QByteArray("\xEF\xBB\xBF; Gr\xFC\xDF"
+                          "e\r\n[ini]\nname=Caf\xE9\rstartup=0\r\n")
+            << "ini"
+            << "startup"
+            << "\u00e9t\u00e9"
+            << QByteArray("\xEF\xBB\xBF; Gr\xFC\xDF"
+                          "e\r\n[ini]\nname=Caf\xE9\rstartup=\xC3\xA9t\xC3\xA9\r\n");
+        QTest::newRow("CR-only line ends are line ends")
+            << QByteArray("[ini]\rstartup=0\rrowsperpage=20\r") << "ini"
+            << "rowsperpage"
+            << "30" << QByteArray("[ini]\rstartup=0\rrowsperpage=30\r");
+        QTest::newRow("a new key after a last line without its end")
+            << QByteArray("[ini]\r\nstartup=0") << "ini"
+            << "rowsperpage"
+            << "30" << QByteArray("[ini]\r\nstartup=0\r\nrowsperpage=30\r\n");
         QTest::newRow("first of duplicate keys is written") << QByteArray("[a]\nk=1\nk=2\n") << "A"
                                                             << "K"
                                                             << "3" << QByteArray("[a]\nk=3\nk=2\n");
@@ -181,13 +201,48 @@ private Q_SLOTS:
         }
     }
 
-    void unwritableFileLosesTheValueSilently() {
-        // A folder that cannot take the file: the value is lost, nothing is raised.
-        ProfileFile settings(dir_.filePath(QStringLiteral("missing/Vizod.ini")));
-        settings.WriteString(QStringLiteral("ini"), QStringLiteral("startup"), QStringLiteral("1"));
-        QCOMPARE(settings.ReadString(QStringLiteral("ini"), QStringLiteral("startup"),
-                                     QStringLiteral("0")),
-                 QStringLiteral("0"));
+    void readsCrOnlyLineEnds() {
+        const QString path = Write(QStringLiteral("cr.ini"), "[ini]\rstartup=1\r[FormTime]\rx=5\r");
+        QCOMPARE(ProfileFile(path).ReadString(QStringLiteral("ini"), QStringLiteral("startup"), {}),
+                 QStringLiteral("1"));
+        QCOMPARE(ProfileFile(path).ReadString(QStringLiteral("FormTime"), QStringLiteral("x"), {}),
+                 QStringLiteral("5"));
+    }
+
+    // A file that cannot be written, or that is there and cannot be read, is never replaced
+    // by one holding only the new key: the write raises and the file stays as it was.
+    void failedWriteIsReportedAndChangesNothing_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("no folder for it") << "missing";
+        QTest::newRow("a FIFO in its place") << "fifo";
+        QTest::newRow("unreadable") << "unreadable";
+    }
+    void failedWriteIsReportedAndChangesNothing() {
+        QFETCH(QString, kind);
+        QString path = dir_.filePath(kind + QStringLiteral("/Vizod.ini"));
+        if (kind == QLatin1String("fifo")) {
+            path = dir_.filePath(QStringLiteral("fifo.ini"));
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else if (kind == QLatin1String("unreadable")) {
+            if (::geteuid() == 0)
+                QSKIP("root reads every file");
+            path = Write(QStringLiteral("unreadable.ini"), "[ini]\nrowsperpage=30\n");
+            QFile::setPermissions(path, QFile::WriteOwner);
+        }
+        ProfileFile settings(path);
+        try {
+            settings.WriteString(QStringLiteral("ini"), QStringLiteral("startup"),
+                                 QStringLiteral("1"));
+            QFAIL("the write was taken as done");
+        } catch (const AppError& error) {
+            QVERIFY2(error.Message().contains(path), qPrintable(error.Message()));
+        }
+        if (kind == QLatin1String("fifo"))
+            QVERIFY(!QFileInfo(path).isFile());
+        if (kind == QLatin1String("unreadable")) {
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            QCOMPARE(Read(path), QByteArray("[ini]\nrowsperpage=30\n"));
+        }
     }
 };
 

@@ -1,6 +1,8 @@
 // The program as a process: start-up refusals, the single-instance guard, and the orderly
 // end on a termination request (position saved, scratch folder removed).
 
+#include "platform/SingleInstance.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,17 +10,27 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
-#include <sched.h>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-bool GuardHeld(uid_t uid) {
-    QFile table(QStringLiteral("/proc/net/unix"));
-    table.open(QIODevice::ReadOnly);
-    const QByteArray name = "@stelvaro_8845422land." + QByteArray::number(uid) + '\n';
-    return table.readAll().contains(name);
+// Whether a toolbar holds the guard in the runtime folder `runtime`.
+bool GuardHeld(const QString& runtime) {
+    const QString path =
+        platform::SingleInstanceGuard::LockFile(runtime, QStringLiteral("stelvaro_8845422land"));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
 }
 
 } // namespace
@@ -63,15 +75,6 @@ class TestStartup : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        // The guard is per user and machine-wide: a toolbar the user runs would hold it. A
-        // network namespace of our own gives these runs a guard namespace of their own.
-        if (::geteuid() == 0)
-            QVERIFY(::unshare(CLONE_NEWNET) == 0);
-        else if (GuardHeld(::getuid()))
-            QSKIP("a toolbar of this user is running; stop it to run these tests");
-    }
-
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
         appDir_ = dir_->path() + QStringLiteral("/app/");
@@ -98,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(p->exitCode(), 0);
         QVERIFY(!QFileInfo::exists(Scratch()));
         QVERIFY(!QFileInfo::exists(appDir_ + QStringLiteral("Vizod.ini")));
-        QVERIFY(!GuardHeld(::getuid()));
+        QVERIFY(!GuardHeld(runtime_));
     }
 
     void withoutADisplayItSaysSo() {
@@ -120,7 +123,7 @@ private Q_SLOTS:
 
     void secondInstanceLeavesTheFirstAlone() {
         QProcess* first = Start();
-        QTRY_VERIFY_WITH_TIMEOUT(GuardHeld(::getuid()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(GuardHeld(runtime_), 30000);
         Write(Scratch() + QStringLiteral("/1.jpg"), "capture");
 
         QProcess* second = Start();
@@ -133,12 +136,12 @@ private Q_SLOTS:
 
     void aCrashedInstanceDoesNotBlock() {
         QProcess* first = Start();
-        QTRY_VERIFY_WITH_TIMEOUT(GuardHeld(::getuid()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(GuardHeld(runtime_), 30000);
         first->kill();
         QVERIFY(first->waitForFinished(30000));
 
         QProcess* next = Start();
-        QTRY_VERIFY_WITH_TIMEOUT(GuardHeld(::getuid()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(GuardHeld(runtime_), 30000);
         QCOMPARE(next->state(), QProcess::Running);
         Terminate(next);
     }
@@ -147,7 +150,7 @@ private Q_SLOTS:
         Write(appDir_ + QStringLiteral("Vizod.ini"), "[FormTime]\r\nx=5000\r\ny=50\r\n");
         Write(dir_->path() + QStringLiteral("/outside/keep.txt"), "mine");
         QProcess* p = Start();
-        QTRY_VERIFY_WITH_TIMEOUT(GuardHeld(::getuid()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(GuardHeld(runtime_), 30000);
         Write(Scratch() + QStringLiteral("/sub/deep.txt"), "x");
         QVERIFY(QFile::link(dir_->path() + QStringLiteral("/outside"),
                             Scratch() + QStringLiteral("/link")));
@@ -165,10 +168,57 @@ private Q_SLOTS:
         Write(dir_->path() + QStringLiteral("/elsewhere/precious.txt"), "mine");
         QVERIFY(QFile::link(dir_->path() + QStringLiteral("/elsewhere"), Scratch()));
         QProcess* p = Start();
-        QTRY_VERIFY_WITH_TIMEOUT(GuardHeld(::getuid()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(GuardHeld(runtime_), 30000);
         Terminate(p);
         QVERIFY(QFileInfo(Scratch()).isSymLink());
         QVERIFY(QFileInfo::exists(dir_->path() + QStringLiteral("/elsewhere/precious.txt")));
+    }
+
+    // Another user cannot keep this user's toolbar from starting: neither by taking the
+    // name a guard once had (an abstract socket anyone could bind) nor the lock file.
+    void aGuardSquattedByAnotherUserDoesNotBlock() {
+        if (::geteuid() != 0)
+            QSKIP("needs root to act as another user");
+        int ready[2];
+        QVERIFY(::pipe(ready) == 0);
+        const QByteArray lock = QFile::encodeName(platform::SingleInstanceGuard::LockFile(
+            runtime_, QStringLiteral("stelvaro_8845422land")));
+        const pid_t squatter = ::fork();
+        if (squatter == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(1);
+            const QByteArray name = "stelvaro_8845422land." + QByteArray::number(0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::memcpy(addr.sun_path + 1, name.constData(), static_cast<size_t>(name.size()));
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            ::bind(fd, reinterpret_cast<sockaddr*>(&addr),
+                   static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size()));
+            ::open(lock.constData(), O_RDWR | O_CREAT, 0666); // refused: not its folder
+            [[maybe_unused]] const auto w = ::write(ready[1], "x", 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char byte = 0;
+        QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+        ::close(ready[0]);
+        ::close(ready[1]);
+        QProcess* mine = Start();
+        QTRY_VERIFY_WITH_TIMEOUT(GuardHeld(runtime_), 30000);
+        QCOMPARE(mine->state(), QProcess::Running);
+        Terminate(mine);
+        ::kill(squatter, SIGKILL);
+        ::waitpid(squatter, nullptr, 0);
+    }
+
+    // A termination request ends the program also while a start-up message box is shown
+    // (here: a damaged position in the settings), in order.
+    void aSignalEndsTheStartUpMessageBox() {
+        Write(appDir_ + QStringLiteral("Vizod.ini"), "[FormTime]\r\nx=many\r\n");
+        QProcess* p = Start();
+        QTRY_VERIFY_WITH_TIMEOUT(GuardHeld(runtime_), 30000);
+        QTest::qWait(1500); // the box is up by now
+        Terminate(p);
     }
 
     void anotherUsersInstanceDoesNotBlock() {
@@ -187,9 +237,9 @@ private Q_SLOTS:
                                 {setpriv, QStringLiteral("--reuid=65534"),
                                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")},
                                 theirs);
-        QTRY_VERIFY_WITH_TIMEOUT(GuardHeld(nobody), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(GuardHeld(theirs), 30000);
         QProcess* mine = Start();
-        QTRY_VERIFY_WITH_TIMEOUT(GuardHeld(::getuid()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(GuardHeld(runtime_), 30000);
         QCOMPARE(other->state(), QProcess::Running);
         QCOMPARE(mine->state(), QProcess::Running);
         Terminate(mine);

@@ -1,5 +1,6 @@
 #include "app/ProfileFile.h"
 #include "app/WindowPlacement.h"
+#include "store/AppError.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -35,6 +36,18 @@ private Q_SLOTS:
         QVERIFY(LoadWindowPlacement(&form, ProfileFile(path_), QStringLiteral("UdatabaseC")));
         QCOMPARE(form.geometry(), QRect(0, 0, screen.width(), 200));
         QVERIFY(!form.isMaximized());
+    }
+
+    // The values are read in the order x, y, width, height: the first damaged one is named.
+    void firstDamagedValueIsNamed() {
+        WriteSettings("[UdatabaseC]\nheight=tall\nwidth=wide\ny=low\nx=left\n");
+        QWidget form;
+        try {
+            LoadWindowPlacement(&form, ProfileFile(path_), QStringLiteral("UdatabaseC"));
+            QFAIL("damaged values were taken");
+        } catch (const AppError& error) {
+            QCOMPARE(error.Message(), QStringLiteral("'left' is not a valid integer value"));
+        }
     }
 
     void maximisedStaysMaximised() {

@@ -1,5 +1,6 @@
 // The capture preview with regions handed in by the test: its modes, its timer, its files.
 
+#include "capture/CaptureFile.h"
 #include "capture/fchoiceu.h"
 #include "platform/MessageBox.h"
 #include "store/Globals.h"
@@ -111,7 +112,7 @@ private Q_SLOTS:
         TFimage* dialog = CapturePreview();
         Answer(Filled(QSize(40, 30), Qt::green));
         dialog->ShowFromToolbar();
-        QVERIFY(QDir().mkpath(JpegPath())); // a folder where the file should go
+        QVERIFY(QDir().mkdir(CaptureFilePath())); // a folder where the file should go
         dialog->bsSkinButton1->click();
         QVERIFY(dialog->isVisible());
         QCOMPARE(messages_.size(), 1);
@@ -150,7 +151,7 @@ private Q_SLOTS:
     }
 
     void webPictureThatCannotSaveIsReportedOnce() {
-        QVERIFY(QDir().mkpath(JpegPath()));
+        QVERIFY(QDir().mkdir(CaptureFilePath()));
         Answer(Filled(QSize(8, 8), Qt::black));
         QVERIFY(!CaptureWebPicture());
         QTest::qWait(350); // a timer left running would report again

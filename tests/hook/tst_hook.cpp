@@ -1,8 +1,10 @@
 // The hook library on a real X server, the pointer moved through XTest (a warp makes no
 // motion events; XTest does, as a mouse would).
 
+#include "platform/DesktopWindow.h"
 #include "platform/HookLibrary.h"
 #include "platform/HookNotices.h"
+#include "x11/XcbShared.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -150,6 +152,28 @@ private Q_SLOTS:
             QTest::qWait(50);
         }
         hook.Uninstall(); // joins the ended thread
+    }
+
+    // A notice is handed over from the event loop, never inside the X event filter; notices
+    // that arrive before it runs make one tracking step.
+    void noticesAreHandledFromTheLoop() {
+        QWidget toolbar;
+        const auto window = static_cast<std::uint32_t>(toolbar.winId());
+        int notices = 0;
+        platform::HookNotices filter(window, [&] { ++notices; });
+        xcb_client_message_event_t notice{};
+        notice.response_type = XCB_CLIENT_MESSAGE;
+        notice.format = 32;
+        notice.window = window;
+        notice.type = InternAtom(platform::X11Connection(), HookNoticeAtom);
+        notice.data.data32[0] = HookNotice;
+        qintptr result = 0;
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(filter.nativeEventFilter("xcb_generic_event_t", &notice, &result));
+        QCOMPARE(notices, 0);
+        QTRY_COMPARE(notices, 1);
+        Settle();
+        QCOMPARE(notices, 1);
     }
 
     void aMissingLibraryLeavesNothingToCall() {

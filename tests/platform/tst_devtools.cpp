@@ -12,6 +12,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <arpa/inet.h>
+#include <csignal>
+#include <cstring>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -27,11 +37,74 @@ QByteArray TcpLine(const char* local, const char* state, const char* inode) {
            " 1 0000000000000000 100 0 0 10 0\n";
 }
 
+// A process that listens on loopback port `port`, in a network namespace of its own when
+// `ownNamespace`; ready once this returns. 0 when it could not be made.
+pid_t LoopbackListener(quint16 port, bool ownNamespace) {
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return 0;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (ownNamespace) {
+            if (::unshare(CLONE_NEWNET) != 0)
+                ::_exit(1);
+            const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+            ifreq lo{};
+            std::strcpy(lo.ifr_name, "lo");
+            ::ioctl(s, SIOCGIFFLAGS, &lo);
+            lo.ifr_flags |= IFF_UP;
+            ::ioctl(s, SIOCSIFFLAGS, &lo);
+        }
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(port);
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(fd, 1) != 0)
+            ::_exit(1);
+        [[maybe_unused]] const auto w = ::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool up = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    if (!up) {
+        ::waitpid(pid, nullptr, 0);
+        return 0;
+    }
+    return pid;
+}
+
 } // namespace
 
 class TestDevTools : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A browser in another network namespace is not ours to talk to: its loopback port on
+    // our loopback may be someone else's server.
+    void onlyBrowsersInOurNetworkNamespace_data() {
+        QTest::addColumn<bool>("ownNamespace");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("same namespace") << false << true;
+        QTest::newRow("another namespace") << true << false;
+    }
+    void onlyBrowsersInOurNetworkNamespace() {
+        QFETCH(bool, ownNamespace);
+        QFETCH(bool, found);
+        if (ownNamespace && ::geteuid() != 0)
+            QSKIP("needs root to make a network namespace");
+        const pid_t browser = LoopbackListener(39222, ownNamespace);
+        if (!browser)
+            QSKIP("the machine allows no such listener");
+        const auto endpoint = FindDevToolsEndpoint(browser);
+        ::kill(browser, SIGKILL);
+        ::waitpid(browser, nullptr, 0);
+        QCOMPARE(endpoint.has_value(), found);
+    }
+
     void findsLoopbackListeners_data() {
         QTest::addColumn<QByteArray>("table");
         QTest::addColumn<QStringList>("listeners");

@@ -21,7 +21,12 @@ if [ ${#need[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
 fi
 
-# The process and all its descendants.
+# Runs inside the X session: starts the window manager and the program, waits 6 s, then
+# prints resident kB of the program and its helpers and their voluntary context switches
+# over 10 s.
+session=$(mktemp)
+trap 'rm -f "$session"' EXIT
+cat > "$session" <<'SESSION'
 family() {
   local pids=("$1") i=0
   while [ $i -lt ${#pids[@]} ]; do
@@ -38,32 +43,32 @@ rss_kb() {
   echo $total
 }
 switches() {
-  local total=0
+  local total=0 n
   for p in $(family "$1"); do
     for s in /proc/"$p"/task/*/status; do
-      total=$((total + $(awk '/^voluntary_ctxt_switches:/ {print $2}' "$s" 2>/dev/null || echo 0)))
+      n=$(awk '/^voluntary_ctxt_switches:/ {print $2}' "$s" 2>/dev/null)
+      total=$((total + ${n:-0}))
     done
   done
   echo $total
 }
+openbox --sm-disable >/dev/null 2>&1 & wm=$!
+sleep 1
+"$@" >/dev/null 2>&1 & app=$!
+sleep 6
+a=$(switches $app); sleep 10; b=$(switches $app)
+echo "$(rss_kb $app) $((b - a))"
+kill $app 2>/dev/null; sleep 1; kill -9 $app 2>/dev/null || true
+kill $wm; wait 2>/dev/null || true
+SESSION
 
-export -f family rss_kb switches
-
-# One program on a display of its own: prints its line of the table.
+# One program on a display of its own, with a home of its own: prints its line.
 measure() {
   local name=$1; shift
   local home
   home=$(mktemp -d)
   HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home xvfb-run -a \
-    -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
-      openbox --sm-disable >/dev/null 2>&1 & wm=$!
-      sleep 1
-      "$@" >/dev/null 2>&1 & app=$!
-      sleep 6
-      a=$(switches $app); sleep 10; b=$(switches $app)
-      echo "$(rss_kb $app) $((b - a))"
-      kill $app 2>/dev/null; sleep 1; kill -9 $app 2>/dev/null || true
-      kill $wm; wait 2>/dev/null || true' _ "$@" |
+    -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$session" "$@" |
     awk -v n="$name" '{ printf "%-12s %8.1f MB %8.1f wake-ups/s\n", n, $1 / 1024, $2 / 10 }'
   rm -rf "$home"
 }

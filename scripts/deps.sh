@@ -11,6 +11,7 @@ PACKAGES=(
   libx11-dev libxcb1-dev libxcb-shm0-dev libxcb-xinput-dev libxtst-dev
   libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth xdg-utils fonts-liberation fonts-dejavu-core openbox
+  xdotool imagemagick
   chromium
 )
 

@@ -5,6 +5,7 @@
 #include "UFormaddin.h"
 #include "authoring/UWebCreate.h"
 #include "authoring/Unit2.h"
+#include "platform/DialogPlacement.h"
 #include "store/AppError.h"
 #include "store/Globals.h"
 #include "store/ScratchFolder.h"
@@ -40,6 +41,7 @@ TFmainwnd::TFmainwnd() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint) 
     connect(AnimationsCenter1, &QAction::triggered, this, [] {
         auto* workshop = new TFWebCreate(TFWebCreate::TemplatesOnly);
         workshop->setAttribute(Qt::WA_DeleteOnClose);
+        platform::PlaceDialog(workshop);
         workshop->show();
     });
     connect(add("MenuItem8", QStringLiteral("About")), &QAction::triggered, this,

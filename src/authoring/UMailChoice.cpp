@@ -1,6 +1,7 @@
 #include "UMailChoice.h"
 #include "ManagerCommands.h"
 #include "UWebCreate.h"
+#include "platform/DialogPlacement.h"
 #include "uItemp.h"
 
 #include "dom/Stationery.h"
@@ -89,6 +90,7 @@ void TQuorvSave::StoreItems() {
 void TQuorvSave::OpenItemDialog() {
     ItemPageDocument = std::make_shared<dom::Document>(WebBrowser1->Document());
     TItemProp dialog(this);
+    platform::PlaceDialog(&dialog);
     dialog.exec();
 }
 

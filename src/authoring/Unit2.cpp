@@ -1,6 +1,7 @@
 #include "Unit2.h"
 #include "CreatorCommands.h"
 #include "UMailChoice.h"
+#include "platform/DialogPlacement.h"
 
 #include "dom/CallGuard.h"
 #include "dom/CssUrl.h"
@@ -48,6 +49,7 @@ TNForm* OpenLetterCreator() {
     auto* creator = new TNForm;
     creator->setAttribute(Qt::WA_DeleteOnClose);
     OpenCreator() = creator;
+    platform::PlaceDialog(creator);
     creator->show();
     creator->Manager->show();
     creator->DockManager();

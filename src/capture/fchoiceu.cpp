@@ -69,6 +69,7 @@ void TFimage::ShowFromToolbar() {
     }
     if (capturing_ || !FormShow())
         return;
+    platform::PlaceDialog(this);
     show();
 }
 

@@ -1,5 +1,6 @@
 #include "WebBrowser.h"
 #include "CallGuard.h"
+#include "EngineStart.h"
 #include "WebEngineChannel.h"
 
 #include <QWebEnginePage>
@@ -24,6 +25,7 @@ private:
 };
 
 QWebEnginePage* MakePage(WebBrowser* browser, std::function<bool(const QUrl&)> decide) {
+    StartEngine();
     auto* page = new BrowserPage(std::move(decide), browser);
     browser->setPage(page);
     return page;

@@ -42,9 +42,14 @@ void PlaceDialog(QWidget* dialog) {
         // window, which is what a small fixed dialog is, gets neither minimise nor maximise.
         Qt::WindowFlags flags = dialog->windowFlags() & ~Qt::WindowType_Mask;
         flags &= ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
-        dialog->setWindowFlags(flags | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        flags |= Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        // A new kind of window means a new native window: only when it changes.
+        if (flags != dialog->windowFlags())
+            dialog->setWindowFlags(flags);
     }
-    dialog->adjustSize();
+    // A window that was given its size keeps it; any other takes the size its layout asks.
+    if (!dialog->testAttribute(Qt::WA_Resized))
+        dialog->adjustSize();
     QScreen* screen = toolbar ? toolbar->screen() : QGuiApplication::primaryScreen();
     if (toolbar) {
         const QPoint centre = toolbar->frameGeometry().center();

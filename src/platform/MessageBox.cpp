@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "DialogPlacement.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -19,6 +21,7 @@ void ShowMessage(const QString& text) {
     }
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
                     QMessageBox::Ok);
+    PlaceDialog(&box);
     box.exec();
 }
 

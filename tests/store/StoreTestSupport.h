@@ -2,6 +2,7 @@
 
 // Small helpers the store's tests, fuzzer and benchmark share.
 
+#include "../support/ErrorOf.h"
 #include "store/AppError.h"
 #include "store/CompressedStream.h"
 #include "store/RecordStream.h"
@@ -13,15 +14,6 @@
 #include <QString>
 #include <QtEndian>
 
-// The message of the AppError that `action` raises; empty when it raises none.
-template <typename F> QString ErrorOf(F action) {
-    try {
-        action();
-    } catch (const AppError& error) {
-        return error.Message();
-    }
-    return {};
-}
 
 // A file's bytes, or "<missing>" when it cannot be read.
 inline QByteArray FileContent(const QString& path) {

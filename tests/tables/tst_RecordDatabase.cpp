@@ -2,6 +2,7 @@
 // all-or-nothing writes and two connections on one file.
 
 #include "TableRows.h"
+#include "support/ErrorOf.h"
 #include "store/AppError.h"
 #include "store/Globals.h"
 #include "tables/RecordDatabase.h"
@@ -21,15 +22,6 @@ QStringList FortyTexts(const QString& prefix) {
     return texts;
 }
 
-// The message of the AppError that `action` raises; empty when it raises none.
-template <typename F> QString ErrorOf(F action) {
-    try {
-        action();
-    } catch (const AppError& error) {
-        return error.Message();
-    }
-    return {};
-}
 
 QSet<int> AsSet(const QList<int>& ids) {
     return QSet<int>(ids.begin(), ids.end());

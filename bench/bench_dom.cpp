@@ -8,6 +8,8 @@
 #include "dom/PageSnapshot.h"
 #include "dom/WebBrowser.h"
 
+#include "OffscreenEngine.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,13 +113,7 @@ BENCHMARK(PageSnapshot1000x4000)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    // Like the tests, a benchmark run may be root's, where the engine's sandbox cannot start.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
+    UseOffscreenEngine();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 

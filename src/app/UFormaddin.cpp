@@ -10,6 +10,9 @@
 #include "WindowPlacement.h"
 #include "capture/fchoiceu.h"
 #include "dom/CallGuard.h"
+#include "library/CategoryTree.h"
+#include "library/Fpicture.h"
+#include "library/ULetter.h"
 #include "platform/DesktopWindow.h"
 #include "platform/DialogPlacement.h"
 #include "platform/MessageBox.h"
@@ -128,6 +131,8 @@ void TFormaddin::FormCreate() {
         images_[static_cast<size_t>(i)] = button;
     }
     connect(images_[0], &tximage::OnClick, this, &TFormaddin::Image0Click);
+    connect(images_[1], &tximage::OnClick, this, &TFormaddin::Image1Click);
+    connect(images_[2], &tximage::OnClick, this, &TFormaddin::image2Click);
     connect(images_[3], &tximage::OnClick, this, &TFormaddin::image3Click);
     connect(images_[4], &tximage::OnClick, this, &TFormaddin::Image4Click);
     connect(images_[4], &tximage::OnMouseDown, this, [this](tximage*, Qt::MouseButton m) {
@@ -175,6 +180,16 @@ void TFormaddin::FormDestroy() {
             SaveSetting(settings, QStringLiteral("FormTime"), QStringLiteral("y"),
                         QString::number(at.y()));
     }
+    const std::pair<QWidget*, Library> choosers[] = {{picture_.get(), Library::Pictures},
+                                                     {letter_.get(), Library::Letters}};
+    for (const auto& [chooser, library] : choosers) {
+        if (!chooser)
+            continue;
+        ProfileFile settings(SettingsFilePath());
+        SaveWindowPlacement(chooser, settings, PlacementSection(library));
+    }
+    letter_.reset();
+    picture_.reset();
     hook_.Uninstall();
     notices_.reset();
     delete hint_;
@@ -277,6 +292,41 @@ void TFormaddin::ReleaseChoosers() {
     ProfileFile settings(SettingsFilePath());
     SaveWindowPlacement(databasec_.get(), settings, QStringLiteral("UDatabaseC"));
     databasec_.reset();
+}
+
+void TFormaddin::image2Click() {
+    if (!picture_) {
+        picture_ = std::make_unique<TFormpicture>();
+        // A damaged setting is reported; the chooser keeps its designed place and opens.
+        RunReported([this] {
+            LoadChooserPlacement(picture_.get(), ProfileFile(SettingsFilePath()),
+                                 PlacementSection(Library::Pictures));
+        });
+    }
+    RunChooser(picture_.get(), images_[2]);
+}
+
+void TFormaddin::Image1Click() {
+    if (!letter_) {
+        letter_ = std::make_unique<TFLetter>();
+        letter_->OnLetterChosen = [](const QString& fileName) {
+            ProfileFile settings(SettingsFilePath());
+            SaveSetting(settings, QStringLiteral("default"), QStringLiteral("ini"), fileName);
+        };
+        RunReported([this] {
+            LoadChooserPlacement(letter_.get(), ProfileFile(SettingsFilePath()),
+                                 PlacementSection(Library::Letters));
+        });
+    }
+    RunChooser(letter_.get(), images_[1]);
+}
+
+void TFormaddin::RunChooser(QDialog* chooser, tximage* button) {
+    PendingHtml.clear();
+    Image3MouseOut(button);
+    Tracker->ChooserWindow = static_cast<std::uint32_t>(chooser->winId());
+    chooser->exec();
+    raise(); // back on top of the stay-on-top band; nothing is pasted here
 }
 
 void TFormaddin::image3Click() {

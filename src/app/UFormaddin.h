@@ -11,8 +11,11 @@
 #include <array>
 #include <memory>
 
+class QDialog;
 class QLabel;
 class QMenu;
+class TFLetter;
+class TFormpicture;
 class tximage;
 class TGraphicHintWindow;
 class TDatabasec;
@@ -44,6 +47,14 @@ public:
     // The choosers made on first use go before the windows made at start-up.
     void ReleaseChoosers();
     TDatabasec* Databasec() const { return databasec_.get(); }
+    // "Email animations": the picture chooser, modal; it puts the picture into the mail.
+    void image2Click();
+    // "Email backgrounds" (its button stays hidden): the letter chooser, likewise.
+    void Image1Click();
+    // The choosers, made at their first use and kept to the end; null before.
+    TFormpicture* PictureChooser() const { return picture_.get(); }
+    TFLetter* LetterChooser() const { return letter_.get(); }
+
     // The hook library's notice: the pointer may be over another window, so follow the
     // compose editor under it and identify its mail client.
     void ue_active();
@@ -73,6 +84,7 @@ private:
     void ApplyDragClamp(QPoint dropped);
     void LoadPosition();
     void SetFrame(FrameState state, const tximage* button);
+    void RunChooser(QDialog* chooser, tximage* button);
 
     std::array<tximage*, 7> images_{};
     std::unique_ptr<TDatabasec> databasec_;
@@ -87,4 +99,6 @@ private:
     bool dragArmed_ = false;     // set by a press: one move per press
     bool noticeWaiting_ = false; // a notice deferred until a page call has returned
     bool noMailTold_ = false;
+    std::unique_ptr<TFormpicture> picture_;
+    std::unique_ptr<TFLetter> letter_;
 };

@@ -2,6 +2,7 @@
 
 #include "ProfileFile.h"
 #include "SettingsSaving.h"
+#include "library/ChooserPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -19,13 +20,25 @@ QRect ClampPlacement(const QRect& saved, const QSize& screen) {
     return {x, y, width, height};
 }
 
-bool LoadWindowPlacement(QWidget* form, const ProfileFile& settings, const QString& section) {
+namespace {
+
+QRect SavedPlacement(const ProfileFile& settings, const QString& section) {
     // In the catalogue's order, so the first damaged value is the one named.
     int values[4] = {};
     const char* const keys[] = {"x", "y", "width", "height"};
     for (int i = 0; i < 4; ++i)
         values[i] = settings.ReadInteger(section, QLatin1String(keys[i]), QStringLiteral("0"));
-    const QRect saved(values[0], values[1], values[2], values[3]);
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+
+} // namespace
+
+void LoadChooserPlacement(QWidget* form, const ProfileFile& settings, const QString& section) {
+    form->setGeometry(RestoredChooserRect(SavedPlacement(settings, section)));
+}
+
+bool LoadWindowPlacement(QWidget* form, const ProfileFile& settings, const QString& section) {
+    const QRect saved = SavedPlacement(settings, section);
     const QRect placed = ClampPlacement(saved, QGuiApplication::primaryScreen()->size());
     if (settings.ReadString(section, QStringLiteral("windowstatus"), QStringLiteral("0")) ==
         QLatin1String("max"))

@@ -13,20 +13,27 @@ const QString DatabaseFile = QStringLiteral("data.db");
 const QString StructureFile = QStringLiteral("data_struct");
 } // namespace
 
-QString CreateCategory() {
+QString FreeNewFolderName(const QString& folder) {
     for (int n = 1; n <= MaxNewFolders; ++n) {
         const QString name = QStringLiteral("new Folder") + QString::number(n);
-        const QString folder = TableDataDir() + name;
-        if (QFileInfo::exists(folder))
-            continue;
-        if (!QDir().mkpath(folder))
-            return QString();
-        // A template that cannot be copied leaves the category without it, silently.
-        CopyFileReplacing(AppDir + DatabaseFile, folder + QLatin1Char('/') + DatabaseFile);
-        CopyFileReplacing(AppDir + StructureFile, folder + QLatin1Char('/') + StructureFile);
-        return name;
+        const QFileInfo entry(folder + QLatin1Char('/') + name);
+        if (!entry.exists() && !entry.isSymLink())
+            return name;
     }
     return QString();
+}
+
+QString CreateCategory() {
+    QString root = TableDataDir();
+    root.chop(1);
+    const QString name = FreeNewFolderName(root);
+    const QString folder = TableDataDir() + name;
+    if (name.isEmpty() || !QDir().mkpath(folder))
+        return QString();
+    // A template that cannot be copied leaves the category without it, silently.
+    CopyFileReplacing(AppDir + DatabaseFile, folder + QLatin1Char('/') + DatabaseFile);
+    CopyFileReplacing(AppDir + StructureFile, folder + QLatin1Char('/') + StructureFile);
+    return name;
 }
 
 bool DeleteCategory(const QString& name) {

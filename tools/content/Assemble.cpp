@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "Library.h"
 #include "Pictures.h"
 #include "Styles.h"
 #include "Tables.h"
@@ -61,5 +62,6 @@ int RunAssemble(const QStringList& args) {
 
     AssembleTables(content, appDir);
     AssembleStyles(content, appDir);
+    AssembleLibraries(content, appDir);
     return 0;
 }

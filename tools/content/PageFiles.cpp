@@ -1,3 +1,4 @@
+#include "PageFiles.h"
 #include "Commands.h"
 #include "store/AppError.h"
 #include "store/PicturePage.h"
@@ -49,14 +50,14 @@ QString MarkReferences(QString text, const QString& name) {
 
 } // namespace
 
-int RunPageWrite(const QStringList& args) {
-    const QDir dir(args[0]);
+void WritePageFromFolder(const QString& folder, const QString& fileName) {
+    const QDir dir(folder);
     PicturePage page;
     page.markup = LoadUtf8File(FileInside(dir, MarkupFile));
     if (dir.exists(StyleFile))
         page.style = LoadUtf8File(FileInside(dir, StyleFile));
-    // FILE may lie in DIR: the page file is never a picture of itself.
-    const QString output = QFileInfo(args[1]).canonicalFilePath();
+    // The page file may lie in the folder: it is never a picture of itself.
+    const QString output = QFileInfo(fileName).canonicalFilePath();
     QStringList pictures;
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
         if (name == MarkupFile || name == StyleFile ||
@@ -70,7 +71,11 @@ int RunPageWrite(const QStringList& args) {
         page.markup = MarkReferences(page.markup, name);
         page.style = MarkReferences(page.style, name);
     }
-    WritePicturePageFile(args[1], page, pictures);
+    WritePicturePageFile(fileName, page, pictures);
+}
+
+int RunPageWrite(const QStringList& args) {
+    WritePageFromFolder(args[0], args[1]);
     return 0;
 }
 

@@ -4,7 +4,7 @@
 #include "Commands.h"
 #include "store/AppError.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
 
@@ -38,6 +38,13 @@ void PrintHelp(FILE* to) {
     std::fprintf(to, "  --help\n      show this text\n");
 }
 
+// Qt's own notices (the platform's start, a missing runtime folder) are not the tool's: its
+// output is its result or one line of error.
+void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "stelvaro-content: %s\n", message.toLocal8Bit().constData());
+}
+
 int Fail(const QString& message) {
     std::fprintf(stderr, "stelvaro-content: %s\n", message.simplified().toLocal8Bit().constData());
     return 1;
@@ -46,7 +53,11 @@ int Fail(const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(QuietQt);
+    // Pictures with lettering need fonts, so a (windowless) graphical application.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
         return Fail(QStringLiteral("no command given; see stelvaro-content --help"));

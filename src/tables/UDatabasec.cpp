@@ -4,6 +4,8 @@
 #include "ChooserMarkup.h"
 #include "ChooserSearch.h"
 #include "ChooserTree.h"
+#include "Fitemedit.h"
+#include "Ftructu.h"
 #include "Uchoiceok.h"
 #include "dom/WebBrowser.h"
 #include "platform/DialogPlacement.h"
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTreeWidget>
@@ -274,8 +277,9 @@ void TDatabasec::Delete1Click() {
 }
 
 void TDatabasec::RunStructureEditor() {
-    // The structure editor is not part of the program yet: as if it was cancelled.
-    PendingHtml.clear();
+    TFStruct editor(this);
+    platform::PlaceDialog(&editor);
+    editor.exec();
 }
 
 void TDatabasec::SaveStructure(const QString& path) {
@@ -378,9 +382,15 @@ bool TDatabasec::WebBrowser1BeforeNavigate2(const QString& url, std::function<vo
 }
 
 void TDatabasec::RunRecordEditor() {
-    // The record editor is not part of the program yet; records appear at the next search.
-    PendingHtml.clear();
-    DialogArgument.clear();
+    // The hand-over texts are spent whether the editor stored, was cancelled or failed;
+    // the record appears at the next search.
+    const auto spent = qScopeGuard([] {
+        PendingHtml.clear();
+        DialogArgument.clear();
+    });
+    TItemedit editor(this);
+    platform::PlaceDialog(&editor);
+    editor.exec();
 }
 
 void TDatabasec::EditRecordLink(const QString& id) {

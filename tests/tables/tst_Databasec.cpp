@@ -7,6 +7,8 @@
 #include "tables/UDatabasec.h"
 #include "tables/Uchoiceok.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -184,10 +186,20 @@ private slots:
         auto chooser = Open();
         Select(*chooser, QStringLiteral("Fruit"));
         const QString url = chooser->WebBrowser1->url().toString();
+        // The record editor the link opens is cancelled.
+        bool cancelled = false;
+        QTimer cancel;
+        QObject::connect(&cancel, &QTimer::timeout, &cancel, [&] {
+            if (auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                cancelled = true;
+                editor->reject();
+            }
+        });
+        cancel.start(50);
         RunScript(
             *chooser,
             QStringLiteral("document.querySelector('a[href^=\"http://%1\"]').click()").arg(link));
-        QTest::qWait(500);
+        QTRY_VERIFY_WITH_TIMEOUT(cancelled, 30000);
         QCOMPARE(chooser->WebBrowser1->url().toString(), url);
         QCOMPARE(chooser->ResultCount(), 3);
         QVERIFY(DialogArgument.isEmpty());

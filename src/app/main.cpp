@@ -1,7 +1,6 @@
 #include "ErrorReport.h"
 #include "UFormaddin.h"
 #include "UMainwnd.h"
-#include "dom/EngineStart.h"
 #include "platform/QtClipboard.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
@@ -43,8 +42,6 @@ int main(int argc, char** argv) {
     if (!guard.Acquired())
         return 0;
 
-    // No window needs a page until a chooser opens: the engine's graphics wait till then.
-    dom::DeferEngineStart();
     TApplication app(argc, argv);
     TApplication::setApplicationName(QStringLiteral("Stelvaro"));
     TApplication::setApplicationDisplayName(QStringLiteral("Stelvaro"));

@@ -29,6 +29,8 @@
 #include <QWebEnginePage>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+// After every Qt header: the X headers define names Qt uses.
+#include "support/PointerOverPage.h"
 
 namespace {
 
@@ -84,16 +86,7 @@ private Q_SLOTS:
         BrowserProcess browser(app.PageUrl(), true);
         QVERIFY2(browser.Started(), "chromium did not start");
 
-        Display* display = XOpenDisplay(nullptr);
-        QVERIFY(display);
-        const QDeadlineTimer deadline(60000);
-        for (int step = 0; !toolbar.Tracker->ClientKnown && !deadline.hasExpired(); ++step) {
-            XTestFakeMotionEvent(display, -1, 400 + step % 2 * 10, 300, CurrentTime);
-            XFlush(display);
-            QTest::qWait(200);
-        }
-        XCloseDisplay(display);
-        QVERIFY(toolbar.Tracker->ClientKnown);
+        QVERIFY(MovePointerOverPageUntil([&] { return toolbar.Tracker->ClientKnown; }));
 
         QStringList steps;
         When([&] { return toolbar.Databasec() && toolbar.Databasec()->PageLoaded(); },

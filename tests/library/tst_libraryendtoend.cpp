@@ -25,6 +25,8 @@
 #include <QWebEnginePage>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+// After every Qt header: the X headers define names Qt uses.
+#include "support/PointerOverPage.h"
 
 namespace {
 
@@ -112,16 +114,7 @@ private Q_SLOTS:
         BrowserProcess browser(
             QUrl::fromLocalFile(AppDir + QStringLiteral("compose.html")).toString(), true);
         QVERIFY2(browser.Started(), "chromium did not start");
-        Display* display = XOpenDisplay(nullptr);
-        QVERIFY(display);
-        const QDeadlineTimer deadline(60000);
-        for (int step = 0; !toolbar.Tracker->ClientKnown && !deadline.hasExpired(); ++step) {
-            XTestFakeMotionEvent(display, -1, 400 + step % 2 * 10, 300, CurrentTime);
-            XFlush(display);
-            QTest::qWait(200);
-        }
-        XCloseDisplay(display);
-        QVERIFY(toolbar.Tracker->ClientKnown);
+        QVERIFY(MovePointerOverPageUntil([&] { return toolbar.Tracker->ClientKnown; }));
 
         auto connection = platform::DevToolsConnection::To(browser.Endpoint(), 5000);
         QVERIFY(connection);

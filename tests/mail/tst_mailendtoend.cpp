@@ -16,6 +16,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <xcb/xcb.h>
+// After every Qt header: the X headers define names Qt uses.
+#include "support/PointerOverPage.h"
 
 namespace {
 
@@ -53,16 +55,7 @@ private Q_SLOTS:
         QVERIFY2(browser.Started(), "chromium did not start");
 
         // Move the pointer over the page as a mouse would, until the toolbar knows the client.
-        Display* display = XOpenDisplay(nullptr);
-        QVERIFY(display);
-        const QDeadlineTimer deadline(60000);
-        for (int step = 0; !toolbar.Tracker->ClientKnown && !deadline.hasExpired(); ++step) {
-            XTestFakeMotionEvent(display, -1, 400 + step % 2 * 10, 300, CurrentTime);
-            XFlush(display);
-            QTest::qWait(200);
-        }
-        XCloseDisplay(display);
-        QVERIFY(toolbar.Tracker->ClientKnown);
+        QVERIFY(MovePointerOverPageUntil([&] { return toolbar.Tracker->ClientKnown; }));
         QCOMPARE(toolbar.Button(5)->Hint, QStringLiteral("Gmail"));
         QCOMPARE(toolbar.Tracker->TopClassName, QStringLiteral("Chromium"));
         QCOMPARE(platform::DesktopWindows()->Role(EditorWindow), QStringLiteral("browser"));

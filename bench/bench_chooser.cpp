@@ -8,6 +8,7 @@
 //   build/bench/bench_chooser --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "dom/WebBrowser.h"
+#include "fixtures/FillRecords.h"
 #include "platform/QtClipboard.h"
 #include "store/CompressedText.h"
 #include "store/Globals.h"
@@ -25,7 +26,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -40,34 +40,11 @@ StyleState Style;
 QString ResultList;
 QString FiftyTables;
 
-// Rows laid out as the record editor stores them (39 values and a picture), one transaction.
-void Fill(const QString& dbFile) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(dbFile).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "insert into s (s, columnid, seq, recordid) values (?, ?, ?, ?)", -1,
-                       &insert, nullptr);
-    for (int r = 0; r < Records; ++r) {
-        for (int slot = 1; slot <= 40; ++slot) {
-            QByteArray value =
-                slot <= Columns ? "value " + QByteArray::number(r * 100 + slot) : QByteArray(" ");
-            int column = slot;
-            if (slot == 40) {
-                value = "PIC" + QByteArray::number(r) + ".jpg";
-                column = 10000;
-            }
-            sqlite3_bind_text(insert, 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(insert, 2, column);
-            sqlite3_bind_int(insert, 3, column == 10000 ? 10000 : slot - 1);
-            sqlite3_bind_int(insert, 4, r * 40);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+// Values in the first columns, a picture per record.
+QByteArray Value(int record, int slot) {
+    if (slot == 40)
+        return "PIC" + QByteArray::number(record) + ".jpg";
+    return slot <= Columns ? "value " + QByteArray::number(record * 100 + slot) : QByteArray(" ");
 }
 
 bool Load(dom::WebBrowser& browser, const QString& path) {
@@ -141,7 +118,7 @@ int main(int argc, char** argv) {
         picture.save(AppDir + QStringLiteral("databasepic/PIC%1.jpg").arg(r), "JPG");
     const QString dbFile = AppDir + QStringLiteral("data.db");
     CreateRecordDatabase(dbFile);
-    Fill(dbFile);
+    FillRecords(dbFile, Records, Value, true);
     RecordDatabase database(dbFile);
     Database = &database;
 

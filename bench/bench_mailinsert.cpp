@@ -3,6 +3,7 @@
 // editor keeps its own model and uploads pictures. Needs an X display (the X11 clipboard):
 //   xvfb-run -a build/bench/bench_mailinsert
 
+#include "fixtures/SharedFixture.h"
 #include "mail/MailInsert.h"
 #include "mail/MailTracker.h"
 #include "mail/TrackingState.h"
@@ -14,7 +15,6 @@
 #include "support/FakeWindowSystem.h"
 #include "support/LoopbackServer.h"
 
-#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
@@ -149,14 +149,5 @@ BENCHMARK(BM_InsertPicture1MiB)
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    {
-        Fixture fixture;
-        Shared = &fixture;
-        benchmark::RunSpecifiedBenchmarks();
-        Shared = nullptr;
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunWithSharedFixture(argc, argv, Shared);
 }

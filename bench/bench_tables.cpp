@@ -3,6 +3,7 @@
 // and storing records one by one.
 //   build/bench/bench_tables --benchmark_min_time=1
 
+#include "fixtures/FillRecords.h"
 #include "store/Globals.h"
 #include "tables/RecordDatabase.h"
 
@@ -30,39 +31,18 @@ struct Category {
     QString writeFile; // a copy that the write benchmark may grow
 };
 
-// Rows laid out as the record editor stores them, made in one transaction.
-void Fill(const QString& dbFile) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(dbFile).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "insert into s (s, columnid, seq, recordid) values (?, ?, ?, ?)", -1,
-                       &insert, nullptr);
-    unsigned seed = 12345;
-    const auto next = [&seed] {
-        return (seed = seed * 1103515245u + 12345u) >> 16;
-    };
-    for (int r = 0; r < Records; ++r) {
-        for (int slot = 1; slot <= 40; ++slot) {
-            QByteArray value(" ");
-            if (slot <= Columns) {
-                value = QByteArray(Words[next() % std::size(Words)]) + ' ' +
-                        QByteArray::number(next() % 1000);
-                if (r == Records / 2 && slot == 3)
-                    value = "Quittenmus aus dem Garten";
-            }
-            sqlite3_bind_text(insert, 1, value.constData(), static_cast<int>(value.size()),
-                              SQLITE_TRANSIENT);
-            sqlite3_bind_int(insert, 2, slot);
-            sqlite3_bind_int(insert, 3, slot - 1);
-            sqlite3_bind_int(insert, 4, r * 40);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+// Words drawn from a fixed sequence, so every run searches the same file.
+QByteArray Value(int record, int slot) {
+    static unsigned seed = 12345;
+    if (slot > Columns)
+        return QByteArray(" ");
+    seed = seed * 1103515245u + 12345u;
+    const unsigned word = seed >> 16;
+    seed = seed * 1103515245u + 12345u;
+    if (record == Records / 2 && slot == 3)
+        return "Quittenmus aus dem Garten";
+    return QByteArray(Words[word % std::size(Words)]) + ' ' +
+           QByteArray::number((seed >> 16) % 1000);
 }
 
 Category& TheCategory() {
@@ -72,7 +52,7 @@ Category& TheCategory() {
         QDir().mkpath(AppDir + QStringLiteral("tabledata/Bench"));
         c->dbFile = AppDir + QStringLiteral("tabledata/Bench/data.db");
         CreateRecordDatabase(c->dbFile);
-        Fill(c->dbFile);
+        FillRecords(c->dbFile, Records, Value, false);
         c->writeFile = AppDir + QStringLiteral("write.db");
         QFile::copy(c->dbFile, c->writeFile);
         return c;

@@ -3,6 +3,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_tracking
 
 #include "app/UFormaddin.h"
+#include "fixtures/SharedFixture.h"
 #include "mail/MailEditor.h"
 #include "mail/TrackingState.h"
 #include "platform/DevToolsEndpoint.h"
@@ -12,7 +13,6 @@
 #include "support/BrowserWindowBounds.h"
 #include "support/FakeWindowSystem.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -108,14 +108,5 @@ BENCHMARK(BM_FindDevToolsEndpoint)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    {
-        Fixture fixture;
-        Shared = &fixture;
-        benchmark::RunSpecifiedBenchmarks();
-        Shared = nullptr;
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunWithSharedFixture(argc, argv, Shared);
 }

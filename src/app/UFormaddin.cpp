@@ -13,6 +13,7 @@
 #include "library/CategoryTree.h"
 #include "library/Fpicture.h"
 #include "library/ULetter.h"
+#include "mail/MailInsert.h"
 #include "platform/DesktopWindow.h"
 #include "platform/DialogPlacement.h"
 #include "platform/MessageBox.h"
@@ -95,9 +96,17 @@ TFormaddin::TFormaddin()
 
     FormCreate();
     platform::SetToolbarWindow(this);
+    // Whatever finds no mail to go into says so, once in the run.
+    SetNoMailNotice([this](bool onClipboard) {
+        if (noMailTold_)
+            return;
+        noMailTold_ = true;
+        platform::ShowMessage(NoMailFollowedText(onClipboard));
+    });
 }
 
 TFormaddin::~TFormaddin() {
+    SetNoMailNotice({});
     ReleaseChoosers();
     FormDestroy();
 }
@@ -246,10 +255,8 @@ void TFormaddin::ue_active() {
 
 void TFormaddin::PasteIntoMail() {
     if (!Tracker->PasteReady()) {
-        if (!PendingHtml.isEmpty() && !noMailTold_) {
-            noMailTold_ = true;
-            platform::ShowMessage(NoMailFollowedText(true));
-        }
+        if (!PendingHtml.isEmpty())
+            NoMailFollowed(true);
         return;
     }
     raise(); // back on top of the stay-on-top band, where it was
@@ -264,25 +271,22 @@ void TFormaddin::Image0Click() {
             ProfileFile(SettingsFilePath()).WriteString(section, key, value);
         };
         const ProfileFile settings(SettingsFilePath());
-        // Nothing saved yet: the dialog keeps its own size and is placed as every dialog is.
-        if (settings.ReadInteger(QStringLiteral("UdatabaseC"), QStringLiteral("width"),
-                                 QStringLiteral("0")) > 0)
+        // Nothing saved yet: the dialog keeps its own size.
+        const bool restored =
+            settings.ReadInteger(QStringLiteral("UdatabaseC"), QStringLiteral("width"),
+                                 QStringLiteral("0")) > 0;
+        if (restored)
             LoadWindowPlacement(databasec_.get(), settings, QStringLiteral("UdatabaseC"));
-        else
-            platform::PlaceDialog(databasec_.get());
-        // Its page makes the window anew (for the engine's drawing surface): follow it.
-        databasec_->installEventFilter(this);
+        platform::PlaceRememberedDialog(databasec_.get(), restored);
     }
-    PendingHtml.clear();
-    Image3MouseOut(images_[0]);
-    Tracker->ChooserWindow = static_cast<std::uint32_t>(databasec_->winId());
-    databasec_->exec();
+    RunChooser(databasec_.get(), images_[0]);
     PasteIntoMail();
 }
 
 bool TFormaddin::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::WinIdChange && watched == databasec_.get())
-        Tracker->ChooserWindow = static_cast<std::uint32_t>(databasec_->winId());
+    // A chooser's page makes its window anew (for the engine's drawing surface): follow it.
+    if (event->type() == QEvent::WinIdChange && watched == openChooser_)
+        Tracker->ChooserWindow = static_cast<std::uint32_t>(openChooser_->winId());
     return QWidget::eventFilter(watched, event);
 }
 
@@ -297,11 +301,13 @@ void TFormaddin::ReleaseChoosers() {
 void TFormaddin::image2Click() {
     if (!picture_) {
         picture_ = std::make_unique<TFormpicture>();
-        // A damaged setting is reported; the chooser keeps its designed place and opens.
-        RunReported([this] {
-            LoadChooserPlacement(picture_.get(), ProfileFile(SettingsFilePath()),
-                                 PlacementSection(Library::Pictures));
+        // A damaged setting is reported; the chooser keeps its designed size and opens.
+        bool restored = false;
+        RunReported([this, &restored] {
+            restored = LoadChooserPlacement(picture_.get(), ProfileFile(SettingsFilePath()),
+                                            PlacementSection(Library::Pictures));
         });
+        platform::PlaceRememberedDialog(picture_.get(), restored);
     }
     RunChooser(picture_.get(), images_[2]);
 }
@@ -317,6 +323,8 @@ void TFormaddin::Image1Click() {
             LoadChooserPlacement(letter_.get(), ProfileFile(SettingsFilePath()),
                                  PlacementSection(Library::Letters));
         });
+        // Its saved size is kept; at its first showing it is centred as every dialog is.
+        platform::PlaceRememberedDialog(letter_.get(), false);
     }
     RunChooser(letter_.get(), images_[1]);
 }
@@ -324,9 +332,13 @@ void TFormaddin::Image1Click() {
 void TFormaddin::RunChooser(QDialog* chooser, tximage* button) {
     PendingHtml.clear();
     Image3MouseOut(button);
+    // Where the user left it, unless the toolbar has come over it or its screen has gone.
+    platform::PlaceRememberedDialog(chooser, true);
+    openChooser_ = chooser;
+    chooser->installEventFilter(this);
     Tracker->ChooserWindow = static_cast<std::uint32_t>(chooser->winId());
     chooser->exec();
-    raise(); // back on top of the stay-on-top band; nothing is pasted here
+    raise(); // back on top of the stay-on-top band
 }
 
 void TFormaddin::image3Click() {

@@ -6,6 +6,7 @@
 #include "platform/HookNotices.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -59,7 +60,8 @@ public:
     // compose editor under it and identify its mail client.
     void ue_active();
     // After the table chooser: puts PendingHtml into the tracked mail at its caret. With no
-    // mail followed, says once per run how to let the toolbar follow one.
+    // mail followed, says (once per run, for every chooser alike) how to let the toolbar
+    // follow one.
     void PasteIntoMail();
 
 Q_SIGNALS:
@@ -101,4 +103,5 @@ private:
     bool noMailTold_ = false;
     std::unique_ptr<TFormpicture> picture_;
     std::unique_ptr<TFLetter> letter_;
+    QPointer<QDialog> openChooser_; // the chooser last opened: ChooserWindow follows its window
 };

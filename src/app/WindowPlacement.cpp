@@ -33,8 +33,10 @@ QRect SavedPlacement(const ProfileFile& settings, const QString& section) {
 
 } // namespace
 
-void LoadChooserPlacement(QWidget* form, const ProfileFile& settings, const QString& section) {
-    form->setGeometry(RestoredChooserRect(SavedPlacement(settings, section)));
+bool LoadChooserPlacement(QWidget* form, const ProfileFile& settings, const QString& section) {
+    const QRect saved = SavedPlacement(settings, section);
+    form->setGeometry(RestoredChooserRect(saved));
+    return saved.width() > 0 && saved.height() > 0;
 }
 
 bool LoadWindowPlacement(QWidget* form, const ProfileFile& settings, const QString& section) {

@@ -16,8 +16,8 @@ QRect ClampPlacement(const QRect& saved, const QSize& screen);
 bool LoadWindowPlacement(QWidget* form, const ProfileFile& settings, const QString& section);
 // A letter or picture chooser's placement in `section`: x, y, width, height (default 0 each);
 // a negative x or y becomes 0 and a missing size gives the designed one. A value that is no
-// integer raises before the form is changed.
-void LoadChooserPlacement(QWidget* form, const ProfileFile& settings, const QString& section);
+// integer raises before the form is changed. Returns whether a size was saved.
+bool LoadChooserPlacement(QWidget* form, const ProfileFile& settings, const QString& section);
 
 // Writes windowstatus "max" for a maximised form, otherwise each of x, y, width and height
 // that is 0 or more.

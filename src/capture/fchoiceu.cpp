@@ -110,7 +110,9 @@ void TFimage::bsSkinButton1Click() {
     try {
         const QString path = CaptureFilePath();
         SaveCaptureJpeg(picture_, path);
-        InsertPictureIntoMail(path);
+        // A capture that did not go in (no mail followed yet) stays for another try.
+        if (!InsertPictureIntoMail(path))
+            return;
     } catch (const AppError& error) {
         // Not saved: the dialog stays open with its picture and nothing goes into the mail.
         platform::ShowMessage(error.Message());

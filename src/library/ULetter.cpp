@@ -2,10 +2,9 @@
 
 #include "CategoryTreeView.h"
 #include "ChooserLayout.h"
-#include "mail/MailEditor.h"
+#include "mail/MailInsert.h"
 #include "mail/MailLetter.h"
 #include "mail/TrackingState.h"
-#include "platform/DialogPlacement.h"
 #include "store/AppError.h"
 #include "store/Globals.h"
 #include "store/PicturePage.h"
@@ -14,7 +13,6 @@
 
 #include <QFileInfo>
 #include <QPushButton>
-#include <QScreen>
 
 TFLetter::TFLetter(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FLetter"));
@@ -46,13 +44,6 @@ TFLetter::TFLetter(QWidget* parent) : QDialog(parent) {
 
 void TFLetter::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!shown_) {
-        // Centred at the first showing, keeping the restored size; later showings stay where
-        // the user left it.
-        shown_ = true;
-        if (const QScreen* at = screen())
-            move(platform::CentredIn(at->availableGeometry(), frameGeometry().size()));
-    }
     FormShow();
 }
 
@@ -124,7 +115,7 @@ void TFLetter::bsSkinButton1Click() {
     if (node >= 0) {
         if (OnLetterChosen)
             OnLetterChosen(TreeView1->Tree().Node(node).text);
-        if (letterValid_ && wf_isoe())
+        if (letterValid_ && MailFollowed())
             WriteLetter(); // a failure is reported and the chooser stays open
     }
     accept();

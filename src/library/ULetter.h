@@ -37,7 +37,6 @@ private:
     int LetterNode() const;
     void WriteLetter();
 
-    bool shown_ = false;
     // The letter in the preview was read whole; a damaged one is never written into the mail.
     bool letterValid_ = false;
 };

@@ -10,8 +10,33 @@
 #include <QFileInfo>
 #include <QUrl>
 
+namespace {
+
+std::function<void(bool)>& Notice() {
+    static std::function<void(bool)> notice;
+    return notice;
+}
+
+} // namespace
+
+bool MailFollowed() {
+    if (wf_isoe())
+        return true;
+    NoMailFollowed(false);
+    return false;
+}
+
+void SetNoMailNotice(std::function<void(bool onClipboard)> notice) {
+    Notice() = std::move(notice);
+}
+
+void NoMailFollowed(bool onClipboard) {
+    if (Notice())
+        Notice()(onClipboard);
+}
+
 bool InsertHtmlIntoMail(const QString& html) {
-    if (html.isEmpty() || !wf_isoe())
+    if (html.isEmpty() || !MailFollowed())
         return false;
     try {
         const QString fragment = InlineLocalPictures(html);
@@ -32,7 +57,7 @@ bool InsertHtmlIntoMail(const QString& html) {
 
 bool InsertPictureIntoMail(const QString& path) {
     const QFileInfo file(path);
-    if (!file.isFile() || !wf_isoe())
+    if (!file.isFile() || !MailFollowed())
         return false;
     try {
         // Dropped as a user would drop it, the web-mail's handler uploads it and sends it as an

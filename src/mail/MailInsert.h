@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // The one way anything of ours goes into the tracked mail: the table chooser's paste, the
 // picture chooser, the capture preview and the letter chooser all call these.
@@ -13,3 +14,11 @@ bool InsertHtmlIntoMail(const QString& html);
 // Puts the picture file `path` at the tracked mail's caret the way a user's paste or drop of
 // the file would. True when the mail now holds it.
 bool InsertPictureIntoMail(const QString& path);
+
+// What happens when something meant for the mail finds no compose editor followed: the
+// toolbar sets how the user is told. `onClipboard` when the content waits on the clipboard.
+void SetNoMailNotice(std::function<void(bool onClipboard)> notice);
+// Tells the user through that notice, if one is set.
+void NoMailFollowed(bool onClipboard);
+// Whether a compose editor is followed; when not, the user is told (nothing on the clipboard).
+bool MailFollowed();

@@ -1,5 +1,6 @@
 #include "DialogPlacement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPointer>
@@ -20,12 +21,44 @@ bool FixedSize(QWidget* dialog) {
         return true;
     return dialog->minimumSize() == dialog->maximumSize();
 }
-} // namespace
 
-QPoint CentredIn(const QRect& area, const QSize& frame) {
-    return {area.left() + qMax(0, (area.width() - frame.width()) / 2),
-            area.top() + qMax(0, (area.height() - frame.height()) / 2)};
+// A transient window is stacked above the window it belongs to, also in the window
+// manager's "above" layer where the toolbar lives.
+void MakeTransient(QWidget* dialog) {
+    QWidget* toolbar = Toolbar();
+    if (!toolbar)
+        return;
+    if (QWindow* handle = dialog->windowHandle()) {
+        if (!handle->transientParent())
+            handle->setTransientParent(toolbar->windowHandle());
+    }
 }
+
+// A window made anew (a page view does that for its drawing surface) is no longer
+// transient: it is made so again.
+class KeepTransient : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WinIdChange)
+            MakeTransient(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+void StackAboveToolbar(QWidget* dialog) {
+    QWidget* toolbar = Toolbar();
+    if (!toolbar || !dialog->isWindow() || toolbar == dialog)
+        return;
+    dialog->winId();
+    MakeTransient(dialog);
+    const char* const kept = "stelvaroKeptTransient";
+    if (!dialog->property(kept).toBool()) {
+        dialog->setProperty(kept, true);
+        dialog->installEventFilter(new KeepTransient(dialog));
+    }
+}
+} // namespace
 
 void SetToolbarWindow(QWidget* toolbar) {
     Toolbar() = toolbar;
@@ -59,15 +92,23 @@ void PlaceDialog(QWidget* dialog) {
     if (!screen)
         return;
     dialog->move(CentredIn(screen->availableGeometry(), dialog->size()));
-    // A transient window is stacked above the window it belongs to, also in the window
-    // manager's "above" layer where the toolbar lives.
-    if (toolbar && dialog->isWindow() && toolbar != dialog) {
-        dialog->winId();
-        if (QWindow* handle = dialog->windowHandle()) {
-            if (!handle->transientParent())
-                handle->setTransientParent(toolbar->windowHandle());
+    StackAboveToolbar(dialog);
+}
+
+void PlaceRememberedDialog(QWidget* dialog, bool restored) {
+    if (restored) {
+        QList<QRect> screens;
+        for (const QScreen* screen : QGuiApplication::screens())
+            screens << screen->availableGeometry();
+        const QWidget* toolbar = Toolbar();
+        if (dialog->isMaximized() ||
+            RestoredPlaceKept(dialog->geometry(), toolbar ? toolbar->frameGeometry() : QRect(),
+                              screens)) {
+            StackAboveToolbar(dialog);
+            return;
         }
     }
+    PlaceDialog(dialog);
 }
 
 } // namespace platform

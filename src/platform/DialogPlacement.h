@@ -1,16 +1,10 @@
 #pragma once
 
-#include <QPoint>
-#include <QRect>
-#include <QSize>
+#include "PlacementRules.h"
 
 class QWidget;
 
 namespace platform {
-
-// The frame's top-left that centres it in `area`; a frame larger than the area starts at
-// the area's top-left, so its caption stays reachable.
-QPoint CentredIn(const QRect& area, const QSize& frame);
 
 // The toolbar that dialogs are placed over; set once by the toolbar, null without one.
 void SetToolbarWindow(QWidget* toolbar);
@@ -18,8 +12,13 @@ QWidget* ToolbarWindow();
 
 // Call before showing a dialog opened from the toolbar or the tray: centres it on the
 // screen the toolbar is on, keeps it stacked above the toolbar, and gives a dialog whose
-// size cannot change no minimise or maximise button. A dialog already placed by the user
-// (a restored window placement) is left where it is: call this only for the others.
+// size cannot change no minimise or maximise button.
 void PlaceDialog(QWidget* dialog);
+
+// The same for a dialog that remembers its place (a chooser's window section). With
+// `restored`, its present geometry is that place (or where the user left it): it is kept when
+// it lies on a screen and clear of the toolbar, and so is a maximised window. Otherwise, and
+// without `restored`, the dialog keeps its size and is placed as PlaceDialog places it.
+void PlaceRememberedDialog(QWidget* dialog, bool restored);
 
 } // namespace platform

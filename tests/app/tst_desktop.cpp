@@ -7,13 +7,20 @@
 #include "app/UAbout.h"
 #include "app/UFormaddin.h"
 #include "app/options.h"
+#include "app/ximage.h"
+#include "dom/CallGuard.h"
+#include "library/Fpicture.h"
 #include "platform/DialogPlacement.h"
 #include "store/Globals.h"
 #include "support/WindowManager.h"
 #include "support/XProperty.h"
+#include "tables/UDatabasec.h"
 #include "x11/XcbShared.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,10 +85,11 @@ class TestDesktop : public QObject {
         QTest::qWait(300);
     }
     static QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
-    std::unique_ptr<TFormaddin> Toolbar(QPoint at) {
+    std::unique_ptr<TFormaddin> Toolbar(QPoint at, const QString& more = {}) {
         QFile settings(AppDir + QStringLiteral("Vizod.ini"));
         settings.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        settings.write(QStringLiteral("[FormTime]\nx=%1\ny=%2\n").arg(at.x()).arg(at.y()).toUtf8());
+        settings.write(
+            (QStringLiteral("[FormTime]\nx=%1\ny=%2\n").arg(at.x()).arg(at.y()) + more).toUtf8());
         settings.close();
         auto toolbar = std::make_unique<TFormaddin>();
         toolbar->show();
@@ -222,6 +230,112 @@ private Q_SLOTS:
         for (const char* name : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
                                  "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_FULLSCREEN"})
             QVERIFY2(!actions.contains(InternAtom(c_, name)), name);
+    }
+
+    // Every chooser follows the one rule: a saved place on the screen and clear of the
+    // toolbar is kept; nothing saved, a place under the toolbar or off the screen is
+    // replaced by the dialogs' place, centred on the toolbar's screen. Either way the chooser
+    // is above the toolbar, and the tracker knows the chooser's window as it is now (its
+    // page makes it anew).
+    void choosersPlacedByOneRule_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QRect>("kept");
+        QTest::newRow("pictures, nothing saved") << 2 << QString() << QRect();
+        QTest::newRow("pictures, saved under the toolbar")
+            << 2 << "[Fpicture]\nx=0\ny=0\nwidth=588\nheight=460\n"
+            << QRect();
+        QTest::newRow("pictures, saved off the screen")
+            << 2 << "[Fpicture]\nx=3000\ny=2000\nwidth=588\nheight=460\n"
+            << QRect();
+        QTest::newRow("pictures, saved clear of the toolbar")
+            << 2 << "[Fpicture]\nx=500\ny=300\nwidth=500\nheight=400\n"
+            << QRect(500, 300, 500, 400);
+        QTest::newRow("tables, nothing saved") << 0 << QString() << QRect();
+        QTest::newRow("tables, saved under the toolbar")
+            << 0 << "[UdatabaseC]\nx=0\ny=0\nwidth=631\nheight=445\n"
+            << QRect();
+        QTest::newRow("tables, saved clear of the toolbar")
+            << 0 << "[UdatabaseC]\nx=400\ny=350\nwidth=640\nheight=450\n"
+            << QRect(400, 350, 640, 450);
+    }
+    void choosersPlacedByOneRule() {
+        QFETCH(int, button);
+        QFETCH(QString, saved);
+        QFETCH(QRect, kept);
+        // One picture category, so the chooser shows a page.
+        const QString icons = AppDir + QStringLiteral("picture/Icons/");
+        QVERIFY(QDir().mkpath(icons));
+        QImage dot(16, 16, QImage::Format_RGB32);
+        dot.fill(Qt::red);
+        QVERIFY(dot.save(icons + QStringLiteral("dot.png")));
+        QFile page(icons + QStringLiteral("index.htm"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<!doctype html><body><a href=\"dot.png\"><img src=\"dot.png\"></a></body>");
+        page.close();
+
+        // At (0, 0), where a chooser placed by nobody would open under it.
+        auto toolbar = Toolbar({0, 0}, saved);
+        QVERIFY(toolbar);
+        const auto chooser = [&]() -> QDialog* {
+            if (button == 2)
+                return toolbar->PictureChooser();
+            return toolbar->Databasec();
+        };
+        QRect frame;
+        QRect client;
+        bool above = false;
+        bool followed = false;
+        // Looked at once it has stood still on the screen for a while, then closed.
+        QRect last;
+        int still = 0;
+        QTimer look;
+        look.setInterval(100);
+        connect(&look, &QTimer::timeout, [&] {
+            QDialog* d = chooser();
+            if (!d || !d->isVisible() || dom::InPageCall())
+                return;
+            const auto w = static_cast<xcb_window_t>(d->winId());
+            const QRect now = FrameRect(c_, w);
+            if (now != last) {
+                last = now;
+                still = 0;
+                return;
+            }
+            if (++still < 10)
+                return;
+            look.stop();
+            frame = now;
+            client = d->geometry();
+            above = StackIndex(w) > StackIndex(static_cast<xcb_window_t>(toolbar->winId()));
+            followed = toolbar->Tracker->ChooserWindow == w;
+            d->reject();
+        });
+        look.start();
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        giveUp.start(60000);
+        QTest::mouseClick(toolbar->Button(button), Qt::LeftButton, {}, QPoint(5, 5));
+        giveUp.stop();
+        QVERIFY2(!frame.isEmpty(), "the chooser was not seen");
+        const QString where = QStringLiteral("frame %1,%2 %3x%4")
+                                  .arg(frame.x())
+                                  .arg(frame.y())
+                                  .arg(frame.width())
+                                  .arg(frame.height());
+        if (kept.isEmpty()) {
+            const QPoint off = frame.center() - Available().center();
+            QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 20, qPrintable(where));
+        } else {
+            QCOMPARE(client, kept);
+        }
+        QVERIFY2(!frame.intersects(QRect(toolbar->pos(), toolbar->size())), qPrintable(where));
+        QVERIFY(above);
+        QVERIFY(followed);
     }
 
     void closingTheToolbarEndsTheProgram() {

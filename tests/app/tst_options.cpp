@@ -123,7 +123,8 @@ private Q_SLOTS:
     }
 
     // What cannot be saved is told, once, naming where: the start-up entry, and the settings
-    // of a program folder that cannot take them (both of its values fail, one message).
+    // of a program folder that cannot take them (both of its values fail, one message). A
+    // file where the folder should be stops root too.
     void unsavedSettingsAreToldOnce_data() {
         QTest::addColumn<QString>("blocked");
         QTest::addColumn<QString>("named");
@@ -135,15 +136,17 @@ private Q_SLOTS:
     void unsavedSettingsAreToldOnce() {
         QFETCH(QString, blocked);
         QFETCH(QString, named);
-        // A file where the folder should be: nothing can be written into it.
         QDir(dir_->path() + blocked).removeRecursively();
         QFile blocker(dir_->path() + blocked);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         TFoption dialog;
         dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+        dialog.show();
         dialog.bsSkinCheckRadioBox1->setChecked(true);
-        dialog.bsSkinButton1->click();
+        // A real click, as the user's: the dialog closes and the message stays.
+        QTest::mouseClick(dialog.bsSkinButton1, Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
         QCOMPARE(messages_.size(), 1);
         QVERIFY2(messages_.first().contains(dir_->path() + named), qPrintable(messages_.first()));
         if (blocked == QLatin1String("/config"))

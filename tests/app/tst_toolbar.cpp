@@ -5,18 +5,24 @@
 #include "app/UFormaddin.h"
 #include "app/UMainwnd.h"
 #include "app/ximage.h"
+#include "capture/fchoiceu.h"
+#include "mail/MailInsert.h"
 #include "platform/MessageBox.h"
 #include "store/Globals.h"
 
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <map>
 
 class TestToolbar : public QObject {
     Q_OBJECT
@@ -217,21 +223,67 @@ private Q_SLOTS:
         QCOMPARE(toolbar.Label1->geometry(), QRect(60, 3, 25, 25));
     }
 
-    void withNoMailFollowedThePasteSaysHowOnce() {
+    // Whatever a chooser or the capture preview has for the mail, with no mail followed the
+    // user is told how to let the toolbar follow one: once in the run, whichever comes first.
+    void withNoMailFollowedEachChooserSaysHowOnce_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<bool>("onClipboard");
+        QTest::newRow("table") << "table" << true;
+        QTest::newRow("picture") << "picture" << false;
+        QTest::newRow("web picture") << "web picture" << false;
+        QTest::newRow("capture") << "capture" << false;
+    }
+    void withNoMailFollowedEachChooserSaysHowOnce() {
+        QFETCH(QString, first);
+        QFETCH(bool, onClipboard);
+        const QString picture = dir_->filePath(QStringLiteral("cat.png"));
+        QImage(8, 8, QImage::Format_RGB32).save(picture);
         TFormaddin toolbar;
-        PendingHtml = QStringLiteral("<table><tr><td>1</td></tr></table>");
-        toolbar.PasteIntoMail();
-        toolbar.PasteIntoMail();
+        TFimage* preview = CapturePreview();
+        preview->Capture = [] {
+            return std::optional<QImage>(QImage(40, 30, QImage::Format_RGB32));
+        };
+        const QString table = QStringLiteral("<table><tr><td>1</td></tr></table>");
+        const std::map<QString, std::function<void()>> tries{
+            {QStringLiteral("table"),
+             [&] {
+                 PendingHtml = table;
+                 toolbar.PasteIntoMail();
+                 // Nothing is lost: the table waits for the next try.
+                 QCOMPARE(PendingHtml, table);
+             }},
+            {QStringLiteral("picture"),
+             [&] {
+                 QVERIFY(!InsertPictureIntoMail(picture));
+             }},
+            {QStringLiteral("web picture"),
+             [&] {
+                 QVERIFY(!InsertHtmlIntoMail(QStringLiteral("<img src=\"http://x.test/a.png\">")));
+             }},
+            {QStringLiteral("capture"),
+             [&] {
+                 preview->ShowFromToolbar();
+                 preview->bsSkinButton1->click();
+                 // The capture stays for another try once the mail is followed.
+                 QVERIFY(preview->isVisible());
+                 preview->close();
+             }},
+        };
+        tries.at(first)();
         QCOMPARE(messages_.size(), 1);
-        QVERIFY(messages_[0].contains(QLatin1String("on the clipboard")));
+        QCOMPARE(messages_[0].contains(QLatin1String("on the clipboard")), onClipboard);
         QVERIFY(messages_[0].contains(QLatin1String("--remote-debugging-port=0")));
-        // Nothing is lost: the table waits for the next try.
-        QVERIFY(!PendingHtml.isEmpty());
-        // Nothing to paste (the chooser was cancelled): nothing to say.
-        TFormaddin another;
-        PendingHtml.clear();
-        another.PasteIntoMail();
+        for (const auto& [kind, attempt] : tries)
+            attempt();
         QCOMPARE(messages_.size(), 1);
+    }
+
+    // Nothing to paste (the chooser was cancelled): nothing to say.
+    void aCancelledChooserSaysNothing() {
+        TFormaddin toolbar;
+        PendingHtml.clear();
+        toolbar.PasteIntoMail();
+        QVERIFY(messages_.isEmpty());
     }
 
     void trayToolTipNamesTheFollowedClient() {

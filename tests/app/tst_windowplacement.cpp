@@ -1,5 +1,6 @@
 #include "app/ProfileFile.h"
 #include "app/WindowPlacement.h"
+#include "platform/PlacementRules.h"
 #include "store/AppError.h"
 
 #include <QFile>
@@ -69,6 +70,35 @@ private Q_SLOTS:
         QWidget next;
         LoadWindowPlacement(&next, settings, QStringLiteral("UdatabaseC"));
         QVERIFY(next.windowState().testFlag(Qt::WindowMaximized));
+    }
+
+    // A chooser's restored place is kept only where the user can see and reach it, never
+    // over or just under the toolbar (whose caption would cover it).
+    void restoredPlaceKeptOnScreenAndClearOfTheToolbar_data() {
+        QTest::addColumn<QRect>("placed");
+        QTest::addColumn<QRect>("toolbar");
+        QTest::addColumn<bool>("kept");
+        const QRect toolbar(0, 0, 130, 30);
+        QTest::newRow("clear of the toolbar") << QRect(500, 300, 400, 300) << toolbar << true;
+        QTest::newRow("over the toolbar") << QRect(0, 0, 588, 460) << toolbar << false;
+        QTest::newRow("its caption over the toolbar")
+            << QRect(50, 50, 300, 200) << toolbar << false;
+        QTest::newRow("caption room clear of the toolbar")
+            << QRect(50, 63, 300, 200) << toolbar << true;
+        QTest::newRow("no toolbar") << QRect(0, 0, 588, 460) << QRect() << true;
+        QTest::newRow("past the screen's right edge")
+            << QRect(900, 300, 400, 300) << toolbar << false;
+        QTest::newRow("off every screen") << QRect(3000, 2000, 400, 300) << toolbar << false;
+        QTest::newRow("on the second screen") << QRect(1400, 100, 400, 300) << toolbar << true;
+        QTest::newRow("across both screens") << QRect(1100, 100, 400, 300) << toolbar << false;
+        QTest::newRow("no size") << QRect(500, 300, 0, 0) << toolbar << false;
+    }
+    void restoredPlaceKeptOnScreenAndClearOfTheToolbar() {
+        QFETCH(QRect, placed);
+        QFETCH(QRect, toolbar);
+        QFETCH(bool, kept);
+        const QList<QRect> screens{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1024, 768)};
+        QCOMPARE(platform::RestoredPlaceKept(placed, toolbar, screens), kept);
     }
 };
 

@@ -98,12 +98,13 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(JpegPath()));
     }
 
-    void pasteWithoutAMailSavesTheFileAndCloses() {
+    // Nothing went into a mail: the capture stays shown for another try.
+    void pasteWithoutAMailSavesTheFileAndStaysOpen() {
         TFimage* dialog = CapturePreview();
         Answer(Filled(QSize(40, 30), Qt::green));
         dialog->ShowFromToolbar();
         dialog->bsSkinButton1->click();
-        QVERIFY(!dialog->isVisible());
+        QVERIFY(dialog->isVisible());
         QCOMPARE(QImageReader(JpegPath()).size(), QSize(40, 30));
         QVERIFY(messages_.isEmpty());
     }

@@ -5,10 +5,8 @@
 #include "mail/MailEditor.h"
 #include "mail/MailLetter.h"
 #include "mail/TrackingState.h"
-#include "platform/DevToolsPage.h"
 #include "store/Globals.h"
-#include "support/BrowserProcess.h"
-#include "support/BrowserWindowBounds.h"
+#include "support/ComposeTab.h"
 #include "support/FakeWindowSystem.h"
 
 #include <QImage>
@@ -16,7 +14,6 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 #include <memory>
 
 namespace {
@@ -35,14 +32,10 @@ class TestMailLetter : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
-    std::unique_ptr<BrowserProcess> browser_;
+    ComposeTab tab_;
     std::unique_ptr<FakeWindowSystem> windows_;
-    std::shared_ptr<platform::DevToolsConnection> connection_;
-    std::shared_ptr<platform::DevToolsPage> page_;
 
-    QString Page(const QString& script) {
-        return page_->EvaluateNow(false, script, 5000).value.toVariant().toString();
-    }
+    QString Page(const QString& script) { return tab_.Run(script); }
 
 private slots:
     void initTestCase() {
@@ -50,27 +43,16 @@ private slots:
         QImage picture(4, 4, QImage::Format_RGB32);
         picture.fill(Qt::blue);
         QVERIFY(picture.save(AppDir + QStringLiteral("paper.png")));
-        QFile file(dir_.filePath(QStringLiteral("compose.html")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<!doctype html><title>Compose</title><body></body>");
-        file.close();
-        browser_ =
-            std::make_unique<BrowserProcess>(QUrl::fromLocalFile(file.fileName()).toString());
-        QVERIFY2(browser_->Started(), "chromium did not start");
-        connection_ = platform::DevToolsConnection::To(browser_->Endpoint(), 5000);
-        QVERIFY(connection_);
-        const QRect bounds = BrowserWindowBounds(*connection_);
-        page_ = platform::DevToolsPage::ShownIn(connection_, bounds, QString(), 5000);
-        QVERIFY(page_);
-        QTRY_COMPARE_WITH_TIMEOUT(Page(QStringLiteral("document.readyState")),
-                                  QStringLiteral("complete"), 30000);
+        const QString failed =
+            tab_.Open(dir_.path(), "<!doctype html><title>Compose</title><body></body>");
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         windows_ = std::make_unique<FakeWindowSystem>();
         windows_->windows[Mail] = {0,
                                    QStringLiteral("Chromium"),
                                    QStringLiteral("browser"),
                                    QStringLiteral("Compose - Chromium"),
-                                   browser_->Pid(),
-                                   bounds};
+                                   tab_.browser->Pid(),
+                                   tab_.bounds};
         MailPage mail;
         QVERIFY(GetDocumentFromWindow(Mail, mail));
         EditorWindow = Mail;
@@ -80,10 +62,8 @@ private slots:
 
     void cleanupTestCase() {
         MailDocument.reset();
-        page_.reset();
-        connection_.reset();
         windows_.reset();
-        browser_.reset();
+        tab_.Close();
     }
 
     void write_data() {

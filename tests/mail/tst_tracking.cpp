@@ -6,17 +6,14 @@
 #include "dom/Document.h"
 #include "mail/MailEditor.h"
 #include "mail/TrackingState.h"
-#include "platform/DevToolsPage.h"
 #include "platform/MessageBox.h"
 #include "store/Globals.h"
-#include "support/BrowserProcess.h"
-#include "support/BrowserWindowBounds.h"
+#include "support/ComposeTab.h"
 #include "support/FakeWindowSystem.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 #include <memory>
 
 namespace {
@@ -37,17 +34,12 @@ class TestTracking : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir dir_;
-    std::unique_ptr<BrowserProcess> browser_;
+    ComposeTab tab_;
     std::unique_ptr<FakeWindowSystem> windows_;
-    std::shared_ptr<platform::DevToolsConnection> connection_;
     QStringList messages_;
-    std::shared_ptr<platform::DevToolsPage> page_; // the test's own road into the page
     std::unique_ptr<TFormaddin> toolbar_;
 
-    // Runs a script in the page's own world and gives its value as text.
-    QString Page(const QString& script) {
-        return page_->EvaluateNow(false, script, 5000).value.toVariant().toString();
-    }
+    QString Page(const QString& script) { return tab_.Run(script); }
     void CaretIn(const QString& id, int offset) {
         Page(QStringLiteral("getSelection().collapse(document.getElementById('%1').firstChild, %2)")
                  .arg(id)
@@ -58,44 +50,26 @@ private:
 private Q_SLOTS:
     void initTestCase() {
         AppDir = dir_.path() + QLatin1Char('/');
-        QFile file(dir_.filePath(QStringLiteral("compose.html")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(ComposePage);
-        file.close();
-        browser_ =
-            std::make_unique<BrowserProcess>(QUrl::fromLocalFile(file.fileName()).toString());
-        QVERIFY2(browser_->Started(), "chromium did not start");
-        connection_ = platform::DevToolsConnection::To(browser_->Endpoint(), 5000);
-        QVERIFY(connection_);
-        const QRect bounds = BrowserWindowBounds(*connection_);
-        page_ = platform::DevToolsPage::ShownIn(connection_, bounds, QString(), 5000);
-        QVERIFY(page_);
-        QTRY_COMPARE_WITH_TIMEOUT(Page(QStringLiteral("document.readyState")),
-                                  QStringLiteral("complete"), 30000);
+        const QString failed = tab_.Open(dir_.path(), ComposePage);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
 
         windows_ = std::make_unique<FakeWindowSystem>();
         windows_->windows[Mail] = {0,
                                    QStringLiteral("Chromium"),
                                    QStringLiteral("browser"),
                                    QStringLiteral("Gmail - Compose Mail - Chromium"),
-                                   browser_->Pid(),
-                                   bounds};
+                                   tab_.browser->Pid(),
+                                   tab_.bounds};
         // The chooser's preview: an editor window of its own, inside the chooser.
-        windows_->windows[Chooser] = {0,
-                                      QStringLiteral("TDatabasec"),
-                                      QStringLiteral("browser"),
-                                      QString(),
-                                      browser_->Pid(),
-                                      QRect(5, 5, 10, 10)};
-        windows_->windows[Chooser + 1] = {Chooser,   QString(),       QStringLiteral("browser"),
-                                          QString(), browser_->Pid(), QRect(6, 6, 5, 5)};
+        windows_->windows[Chooser] = {
+            0,         QStringLiteral("TDatabasec"), QStringLiteral("browser"),
+            QString(), tab_.browser->Pid(),          QRect(5, 5, 10, 10)};
+        windows_->windows[Chooser + 1] = {Chooser,   QString(),           QStringLiteral("browser"),
+                                          QString(), tab_.browser->Pid(), QRect(6, 6, 5, 5)};
         // A browser window whose page cannot be had.
-        windows_->windows[OtherBrowser] = {0,
-                                           QStringLiteral("ATH_Note"),
-                                           QStringLiteral("browser"),
-                                           QString(),
-                                           browser_->Pid(),
-                                           QRect(1, 2, 3, 4)};
+        windows_->windows[OtherBrowser] = {
+            0,         QStringLiteral("ATH_Note"), QStringLiteral("browser"),
+            QString(), tab_.browser->Pid(),        QRect(1, 2, 3, 4)};
     }
 
     void init() {
@@ -125,10 +99,8 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() {
-        page_.reset();
-        connection_.reset();
         windows_.reset();
-        browser_.reset(); // stops the browser
+        tab_.Close();
     }
 
     void identifiesTheClientFromTheCaret() {
@@ -295,11 +267,11 @@ private Q_SLOTS:
 
         // A second tab comes to the front of the same window.
         const platform::DevToolsReply created =
-            connection_->Call(QStringLiteral("Target.createTarget"),
-                              {{QLatin1String("url"), QStringLiteral("about:blank#second")},
-                               {QLatin1String("newWindow"), false},
-                               {QLatin1String("background"), false}},
-                              QString(), 5000);
+            tab_.connection->Call(QStringLiteral("Target.createTarget"),
+                                  {{QLatin1String("url"), QStringLiteral("about:blank#second")},
+                                   {QLatin1String("newWindow"), false},
+                                   {QLatin1String("background"), false}},
+                                  QString(), 5000);
         QVERIFY(created.ok);
         QTRY_COMPARE_WITH_TIMEOUT(Page(QStringLiteral("document.visibilityState")),
                                   QStringLiteral("hidden"), 30000);
@@ -308,7 +280,7 @@ private Q_SLOTS:
         QCOMPARE(MailDocument->Url(), QStringLiteral("about:blank#second"));
 
         // It closes: the window's remaining tab is followed again.
-        connection_->Call(
+        tab_.connection->Call(
             QStringLiteral("Target.closeTarget"),
             {{QLatin1String("targetId"), created.result.value(QLatin1String("targetId"))}},
             QString(), 5000);

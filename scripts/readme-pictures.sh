@@ -25,28 +25,50 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
 trap cleanup EXIT
 
-# A picture of the screen, or of a part of it (WxH+X+Y), small enough to keep.
+# A picture of the screen, of a part of it (WxH+X+Y), or of one window with its frame
+# (window:ID), small enough to keep.
 shot() {
   local name=$1 area=${2:-}
-  import -window root "$work/shot.png"
-  if [ -n "$area" ]; then
-    convert "$work/shot.png" -crop "$area" +repage "$work/shot.png"
-  fi
+  case $area in
+    window:*) import -window "${area#window:}" -frame "$work/shot.png" ;;
+    *)
+      import -window root "$work/shot.png"
+      if [ -n "$area" ]; then
+        convert "$work/shot.png" -crop "$area" +repage "$work/shot.png"
+      fi
+      ;;
+  esac
   convert "$work/shot.png" -resize '720x>' -strip -colors 96 "PNG8:$out/$name.png"
   echo "  $out/$name.png"
 }
-# The geometry (WxH+X+Y) of the newest window whose title starts with $1, frame included.
-window_area() {
+# The newest shown window whose title matches $1, once it is there.
+wait_window() {
   local id
-  id=$(xdotool search --onlyvisible --name "^$1" | tail -1) || return 1
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  echo "$((WIDTH + 24))x$((HEIGHT + 60))+$((X > 12 ? X - 12 : 0))+$((Y > 44 ? Y - 44 : 0))"
+  for _ in $(seq 60); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.5
+  done
+  echo "no window \"$1\"" >&2
+  return 1
 }
+# Closes window $1 with Escape, as a user would.
+close_window() {
+  xdotool windowactivate --sync "$1" key Escape
+  sleep 2
+}
+# Out of the way of every window, so no hint or hover shows in a picture.
+rest_pointer() { xdotool mousemove 1010 630; sleep 1; }
 
 openbox --sm-disable >/dev/null 2>&1 & pids+=($!)
 sleep 1
 sandbox=()
-[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
+# As root, Chromium's sandbox refuses to start: the browser and the program's page engine
+# run without it.
+if [ "$(id -u)" -eq 0 ]; then
+  sandbox=(--no-sandbox)
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
 chromium "${sandbox[@]}" --remote-debugging-port=0 --user-data-dir="$work/chromium" \
   --test-type --no-first-run --no-default-browser-check --disable-gpu --window-position=0,0 \
   --window-size=1024,640 --app="file://$root/docs/pictures/compose.html" \
@@ -75,23 +97,43 @@ xdotool mousemove 657 135 click 1
 sleep 1
 xdotool key Down Down Return
 sleep 2
-shot options "$(window_area Options)"
+shot options "window:$(wait_window "^Options")"
 xdotool key Escape
 sleep 1
 
-# Every button that opens a window: whatever it opens is pictured as it is now.
-for button in tables:582 pictures:607; do
-  name=${button%%:*} x=${button##*:}
-  # The pointer rests on the page between looks, so no hint window counts as a new window.
-  xdotool mousemove 300 500
-  sleep 1
-  before=$(xdotool search --onlyvisible --name . | sort | md5sum)
-  xdotool mousemove "$x" 135 click 1 mousemove 300 500
-  sleep 8
-  after=$(xdotool search --onlyvisible --name . | sort | md5sum)
-  if [ "$before" != "$after" ]; then
-    shot "chooser-$name"
-    xdotool key Escape
-    sleep 2
-  fi
-done
+# "Email tables": the table chooser with the fruit category in the "Blue cards" style.
+rest_pointer
+xdotool mousemove 582 135 click 1
+rest_pointer
+id=$(wait_window "^Choose a table")
+sleep 4
+xdotool mousemove --window "$id" 91 74 click 1
+sleep 1
+xdotool mousemove --window "$id" 110 287 click 1
+sleep 1
+xdotool mousemove --window "$id" 454 17 click 1
+rest_pointer
+sleep 4
+shot chooser-tables "window:$id"
+close_window "$id"
+
+# "Email animations": the picture chooser opens on its first category.
+xdotool mousemove 607 135 click 1
+rest_pointer
+id=$(wait_window "^(Choose a picture|Animations|Badges|Dividers|Icons)")
+sleep 6
+shot chooser-pictures "window:$id"
+close_window "$id"
+
+# "Capture screen to email": two presses mark a region of the frozen screen; the preview
+# shows what will go into the mail.
+xdotool mousemove 632 135 click 1
+sleep 3
+xdotool mousemove 20 78 click 1
+sleep 0.5
+xdotool mousemove 420 330 click 1
+id=$(wait_window "^Catch Screen to Email Client")
+rest_pointer
+sleep 1
+shot capture-preview "window:$id"
+close_window "$id"

@@ -1,6 +1,7 @@
 #include "ErrorReport.h"
 #include "UFormaddin.h"
 #include "UMainwnd.h"
+#include "dom/EngineStart.h"
 #include "platform/QtClipboard.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     if (!guard.Acquired())
         return 0;
 
+    // No window needs a page until a chooser opens: the engine's graphics wait till then.
+    dom::DeferEngineStart();
     TApplication app(argc, argv);
     TApplication::setApplicationName(QStringLiteral("Stelvaro"));
     TApplication::setApplicationDisplayName(QStringLiteral("Stelvaro"));

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QSurfaceFormat>
 
 // Qt's setter for the context every engine view shares; the engine leaves an existing one.
 void qt_gl_set_global_share_context(QOpenGLContext* context);
@@ -24,12 +25,15 @@ void DeferEngineStart() {
         return;
     deferred = new QOpenGLContext;
     qt_gl_set_global_share_context(deferred);
+    // What the engine would have set beside its context: the application's contexts share.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qAddPostRoutine(DeleteContext);
 }
 
 void StartEngine() {
     if (!deferred || deferred->isValid())
         return;
+    deferred->setFormat(QSurfaceFormat::defaultFormat());
     deferred->setScreen(QGuiApplication::primaryScreen());
     deferred->create();
 }

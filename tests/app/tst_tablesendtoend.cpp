@@ -6,12 +6,11 @@
 #include "app/ximage.h"
 #include "dom/CallGuard.h"
 #include "dom/WebBrowser.h"
-#include "platform/DevToolsPage.h"
 #include "platform/QtClipboard.h"
 #include "store/Globals.h"
 #include "support/BrowserProcess.h"
-#include "support/BrowserWindowBounds.h"
 #include "support/ComposeFolder.h"
+#include "support/ShownTab.h"
 #include "tables/UDatabasec.h"
 #include "tables/Uchoiceok.h"
 
@@ -128,16 +127,9 @@ private Q_SLOTS:
                  static_cast<std::uint32_t>(toolbar.Databasec()->winId()));
         QVERIFY(PendingHtml.isEmpty()); // pasted
 
-        auto connection = platform::DevToolsConnection::To(browser.Endpoint(), 5000);
-        QVERIFY(connection);
-        auto shown =
-            platform::DevToolsPage::ShownIn(connection, BrowserWindowBounds(*connection), {}, 5000);
-        QVERIFY(shown);
-        const QString html =
-            shown
-                ->EvaluateNow(false, QStringLiteral("document.getElementById('msg').innerHTML"),
-                              5000)
-                .value.toString();
+        ShownTab shown;
+        QVERIFY(shown.Attach(browser.Endpoint()));
+        const QString html = shown.Run(QStringLiteral("document.getElementById('msg').innerHTML"));
         QVERIFY2(html.contains(QLatin1String("Dear")), qPrintable(html));
         QVERIFY2(html.indexOf(QLatin1String("Dear")) < html.indexOf(QLatin1String("<table")),
                  qPrintable(html));

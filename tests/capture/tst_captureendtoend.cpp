@@ -7,11 +7,10 @@
 #include "app/UFormaddin.h"
 #include "app/ximage.h"
 #include "capture/fchoiceu.h"
-#include "platform/DevToolsPage.h"
 #include "store/Globals.h"
 #include "support/BrowserProcess.h"
-#include "support/BrowserWindowBounds.h"
 #include "support/ComposeFolder.h"
+#include "support/ShownTab.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -77,13 +76,10 @@ private Q_SLOTS:
             MovePointer(QPoint(400 + step % 2 * 10, 300));
         QVERIFY(toolbar.Tracker->ClientKnown);
 
-        auto connection = platform::DevToolsConnection::To(browser.Endpoint(), 5000);
-        QVERIFY(connection);
-        auto shown =
-            platform::DevToolsPage::ShownIn(connection, BrowserWindowBounds(*connection), {}, 5000);
-        QVERIFY(shown);
+        ShownTab shown;
+        QVERIFY(shown.Attach(browser.Endpoint()));
         const auto evaluate = [&](const char* script) {
-            return shown->EvaluateNow(false, QString::fromLatin1(script), 5000).value;
+            return shown.Value(QString::fromLatin1(script));
         };
 
         QVERIFY(CaptureAndPaste(toolbar, QRect(300, 200, 60, 40)));

@@ -8,11 +8,10 @@
 #include "library/CategoryTreeView.h"
 #include "library/Fpicture.h"
 #include "library/ULetter.h"
-#include "platform/DevToolsPage.h"
 #include "store/Globals.h"
 #include "store/PicturePage.h"
 #include "support/BrowserProcess.h"
-#include "support/BrowserWindowBounds.h"
+#include "support/ShownTab.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -116,13 +115,10 @@ private Q_SLOTS:
         QVERIFY2(browser.Started(), "chromium did not start");
         QVERIFY(MovePointerOverPageUntil([&] { return toolbar.Tracker->ClientKnown; }));
 
-        auto connection = platform::DevToolsConnection::To(browser.Endpoint(), 5000);
-        QVERIFY(connection);
-        auto shown =
-            platform::DevToolsPage::ShownIn(connection, BrowserWindowBounds(*connection), {}, 5000);
-        QVERIFY(shown);
+        ShownTab shown;
+        QVERIFY(shown.Attach(browser.Endpoint()));
         const auto mail = [&shown](const QString& script) {
-            return shown->EvaluateNow(false, script, 5000).value.toVariant().toString();
+            return shown.Run(script);
         };
 
         // Two clicks: the toolbar's button, then the picture in the chooser's page.

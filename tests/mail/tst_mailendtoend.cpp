@@ -4,12 +4,11 @@
 #include "app/UFormaddin.h"
 #include "app/ximage.h"
 #include "mail/TrackingState.h"
-#include "platform/DevToolsPage.h"
 #include "platform/WindowSystem.h"
 #include "store/Globals.h"
 #include "support/BrowserProcess.h"
-#include "support/BrowserWindowBounds.h"
 #include "support/ComposeFolder.h"
+#include "support/ShownTab.h"
 
 #include <QDeadlineTimer>
 #include <QTest>
@@ -73,17 +72,10 @@ private Q_SLOTS:
                                  30000);
         xcb_disconnect(c);
 
-        auto connection = platform::DevToolsConnection::To(browser.Endpoint(), 5000);
-        QVERIFY(connection);
-        auto shown =
-            platform::DevToolsPage::ShownIn(connection, BrowserWindowBounds(*connection), {}, 5000);
-        QVERIFY(shown);
+        ShownTab shown;
+        QVERIFY(shown.Attach(browser.Endpoint()));
         // The engine keeps the blank after the fragment as a non-breaking space.
-        const QString html =
-            shown
-                ->EvaluateNow(false, QStringLiteral("document.getElementById('para').innerHTML"),
-                              5000)
-                .value.toString();
+        const QString html = shown.Run(QStringLiteral("document.getElementById('para').innerHTML"));
         QVERIFY2(html.startsWith(QLatin1String("Dear<b>pasted</b>")), qPrintable(html));
     }
 };

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "BrowserProcess.h"
-#include "BrowserWindowBounds.h"
-#include "platform/DevToolsPage.h"
+#include "ShownTab.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,11 +12,8 @@
 
 // A headless Chromium showing one compose page written for the test, and the test's own road
 // into that tab.
-struct ComposeTab {
+struct ComposeTab : ShownTab {
     std::unique_ptr<BrowserProcess> browser;
-    std::shared_ptr<platform::DevToolsConnection> connection;
-    std::shared_ptr<platform::DevToolsPage> page;
-    QRect bounds; // of the tab's window, as the browser reports them
 
     // Writes `markup` as "compose.html" into `folder`, starts the browser on it and waits until
     // the tab shows it loaded. Empty when all went well, else what failed.
@@ -30,13 +26,8 @@ struct ComposeTab {
         browser = std::make_unique<BrowserProcess>(url);
         if (!browser->Started())
             return QStringLiteral("chromium did not start");
-        connection = platform::DevToolsConnection::To(browser->Endpoint(), 5000);
-        if (!connection)
-            return QStringLiteral("no DevTools connection");
-        bounds = BrowserWindowBounds(*connection);
-        page = platform::DevToolsPage::ShownIn(connection, bounds, QString(), 5000);
-        if (!page)
-            return QStringLiteral("no shown tab");
+        if (!Attach(browser->Endpoint()))
+            return QStringLiteral("the browser shows no tab the test can reach");
         // The tab shows about:blank before it commits the page: work done on that document
         // would be lost when it does.
         const QString loaded = QStringLiteral("String(location.href == %1 && "
@@ -49,11 +40,6 @@ struct ComposeTab {
             QTest::qWait(50);
         }
         return QString();
-    }
-
-    // Runs a script in the page's own world and gives its value as text.
-    QString Run(const QString& script) const {
-        return page->EvaluateNow(false, script, 5000).value.toVariant().toString();
     }
 
     // Stops the browser after dropping the roads into it.

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+std::shared_ptr<dom::Document> ItemPageDocument;
+
 namespace {
 
 // The page marks a caption that is not also the starting text.

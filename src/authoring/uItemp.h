@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
+
+namespace dom {
+class Document;
+} // namespace dom
 
 class QLabel;
 class QLineEdit;
@@ -26,6 +31,9 @@ public:
 private:
     void FormCreate();
 };
+
+// The menu page the item name dialog reads and changes, set before it is created.
+extern std::shared_ptr<dom::Document> ItemPageDocument;
 
 // `ItemNameResult` when the manager only wants a name back.
 inline const QString OnlyName = QStringLiteral("!Parm");

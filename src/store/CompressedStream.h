@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QtGlobal>
+#include <functional>
 
 // Compressed streams are plain zlib streams: two-byte header, deflate data (15-bit window,
 // memory level 8, default strategy), Adler-32 trailer, nothing of our own around them.
@@ -22,3 +24,9 @@ void CompressStream(QIODevice& source, QIODevice& dest, int levelCode);
 // output, never more than the bound. Data that simply stops early is not an error: the output
 // ends where the input ends. Bytes after the end of the zlib stream are ignored.
 void DecompressStream(QIODevice& source, QIODevice& dest);
+
+// The same decompression for a reader that does not need the output whole: the source is
+// read in pieces from its position, and the output is handed to `take` as it comes, so
+// neither is ever held whole. Errors and the bound as above; a source that cannot be read
+// further ends the input, as its end does (the caller asks the source for its error).
+void DecompressPieces(QIODevice& source, const std::function<void(QByteArrayView)>& take);

@@ -6,11 +6,15 @@
 #include "WholeFile.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
 constexpr int BestSpeed = 2;
+// Deflate data never inflates to more than 1032 times its own size.
+constexpr qint64 MostInflatedPerByte = 1032;
 
 } // namespace
 
@@ -26,15 +30,15 @@ void SaveCompressedText(const QString& fileName, const QString& text) {
 
 QString LoadCompressedText(const QString& fileName) {
     // A valid file is barely larger than what it inflates to: a far larger one is damaged,
-    // and is refused before it is read into memory.
+    // and is refused before it is read.
     if (QFileInfo(fileName).size() > 2 * MaxDecompressedSize)
         throw AppError(QStringLiteral("Error"));
-    QByteArray bytes = LoadWholeFile(fileName);
-    QBuffer packed(&bytes);
-    packed.open(QIODevice::ReadOnly);
-    QBuffer record;
-    record.open(QIODevice::ReadWrite);
-    DecompressStream(packed, record);
-    record.seek(0);
-    return ReadTextRecord(record);
+    QFile file;
+    OpenRegularFile(file, fileName);
+    // Inflated and decoded as it is read: only the text is ever held whole.
+    TextRecordPieces record(std::min(MaxDecompressedSize, MostInflatedPerByte * file.size()));
+    DecompressPieces(file, [&](QByteArrayView piece) { record.Add(piece); });
+    if (file.error() != QFileDevice::NoError)
+        ThrowCannotOpen(fileName, file.errorString());
+    return record.Finish();
 }

@@ -9,6 +9,5 @@ QString CurrentPackageKey;
 
 int RowsPerPage = 20;
 
-std::shared_ptr<dom::Document> ItemPageDocument;
 QString ItemPageUrl;
 QString ItemNameResult;

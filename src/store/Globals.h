@@ -4,11 +4,6 @@
 // through these strings, set just before the next dialog is opened.
 
 #include <QString>
-#include <memory>
-
-namespace dom {
-class Document;
-} // namespace dom
 
 // The program folder with a trailing "/"; every content path is built on it.
 extern QString AppDir;
@@ -26,7 +21,6 @@ extern QString CurrentPackageKey;
 // Rows per page, loaded at toolbar creation and replaced by the options dialog.
 extern int RowsPerPage;
 
-// The item name dialog's input and output.
-extern std::shared_ptr<dom::Document> ItemPageDocument;
+// The item name dialog's input and output; the menu page it reads is declared with the dialog.
 extern QString ItemPageUrl;
 extern QString ItemNameResult;

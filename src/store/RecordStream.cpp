@@ -5,12 +5,14 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
 namespace {
 
 constexpr qint64 MaxRecordSize = std::numeric_limits<std::int32_t>::max();
+constexpr qsizetype LengthFieldSize = 4;
 
 [[noreturn]] void ThrowReadError() {
     throw AppError(QStringLiteral("Stream read error"));
@@ -31,8 +33,8 @@ void WriteRecord(QIODevice& stream, const QByteArray& bytes) {
 // The record's bytes after its length field; the length is checked against what is left
 // before the bytes are read, so a damaged length never allocates.
 QByteArray ReadRecord(QIODevice& stream) {
-    char field[4];
-    if (stream.read(field, 4) != 4)
+    char field[LengthFieldSize];
+    if (stream.read(field, LengthFieldSize) != LengthFieldSize)
         ThrowReadError();
     const std::int32_t length = qFromLittleEndian<std::int32_t>(field);
     if (length < 0 || length > stream.size() - stream.pos())
@@ -53,6 +55,36 @@ QString ReadTextRecord(QIODevice& stream) {
     if (!(stream.pos() < stream.size() - 1))
         return QString();
     return QString::fromUtf8(ReadRecord(stream));
+}
+
+TextRecordPieces::TextRecordPieces(qint64 most) : most_(most) {}
+
+void TextRecordPieces::Add(QByteArrayView piece) {
+    total_ += piece.size();
+    if (field_.size() < LengthFieldSize) {
+        const qsizetype part = std::min(piece.size(), LengthFieldSize - field_.size());
+        field_.append(piece.first(part));
+        piece = piece.sliced(part);
+        if (field_.size() < LengthFieldSize)
+            return;
+        left_ = qFromLittleEndian<std::int32_t>(field_.constData());
+        // A length the stream cannot hold is found short at the end; until then, no memory.
+        if (left_ >= 0 && left_ <= most_ - LengthFieldSize)
+            text_.emplace(left_);
+    }
+    const qsizetype part = std::min<qint64>(piece.size(), std::max<qint64>(left_, 0));
+    if (text_ && part > 0) {
+        text_->Add(piece.first(part));
+        left_ -= part;
+    }
+}
+
+QString TextRecordPieces::Finish() {
+    if (total_ < 2)
+        return QString();
+    if (!text_ || left_ != 0)
+        ThrowReadError();
+    return text_->Finish();
 }
 
 void WriteFileRecord(QIODevice& stream, const QString& fileName) {

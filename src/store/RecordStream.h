@@ -1,7 +1,11 @@
 #pragma once
 
+#include "Utf8Pieces.h"
+
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
+#include <optional>
 
 // The record stream: records one after another, each a 32-bit signed little-endian length
 // followed by exactly that many bytes. A text record holds the text's UTF-8 bytes (the length
@@ -19,6 +23,26 @@ void WriteTextRecord(QIODevice& stream, const QString& text);
 // position unchanged. An incomplete length field, a negative length or fewer bytes left than
 // the length says raise "Stream read error", before any memory is taken for the text.
 QString ReadTextRecord(QIODevice& stream);
+
+// ReadTextRecord at the start of a stream that comes in pieces and is never held whole: the
+// length field first, then the text decoded into its one place as its bytes come; bytes
+// after the record are ignored.
+class TextRecordPieces {
+public:
+    // `most`: the most bytes the whole stream can hold. A length beyond it takes no memory.
+    explicit TextRecordPieces(qint64 most);
+
+    void Add(QByteArrayView piece);
+    // The text of the stream added, or the failure ReadTextRecord would raise on it whole.
+    QString Finish();
+
+private:
+    const qint64 most_;
+    qint64 total_ = 0;
+    QByteArray field_;
+    qint64 left_ = 0;
+    std::optional<Utf8Pieces> text_;
+};
 
 // Appends a file record holding the named file's whole content. "Cannot open file "%s". %s"
 // when it cannot be read; a file of 2 GiB or more is refused before anything is written.

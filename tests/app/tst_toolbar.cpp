@@ -21,6 +21,8 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdint>
+#include <dlfcn.h>
 #include <functional>
 #include <map>
 
@@ -51,6 +53,37 @@ private Q_SLOTS:
         platform::SetMessageSink([this](const QString& text) { messages_ << text; });
     }
     void cleanup() { platform::SetMessageSink({}); }
+
+    // The hook's first notice may come the moment it is installed: every button is there by
+    // then.
+    void buttonsExistWhenTheHookIsInstalled() {
+        const QString hook = AppDir + QStringLiteral("Demo.so");
+        QVERIFY(QFile::copy(QStringLiteral(PROBE_HOOK), hook));
+        void* library = dlopen(QFile::encodeName(hook).constData(), RTLD_NOW | RTLD_LOCAL);
+        QVERIFY2(library, dlerror());
+        const auto setProbe =
+            reinterpret_cast<void (*)(void (*)(std::uint32_t))>(dlsym(library, "SetInstallProbe"));
+        QVERIFY(setProbe);
+        static QStringList buttons;
+        static bool installed;
+        buttons.clear();
+        installed = false;
+        setProbe([](std::uint32_t window) {
+            installed = true;
+            if (QWidget* toolbar = QWidget::find(window))
+                for (const tximage* button : toolbar->findChildren<tximage*>())
+                    buttons << button->objectName();
+        });
+        { TFormaddin toolbar; }
+        setProbe(nullptr);
+        dlclose(library);
+        QVERIFY(installed);
+        QStringList all;
+        for (int i = 0; i < ToolbarButtonCount; ++i)
+            all << QStringLiteral("image%1").arg(i);
+        buttons.sort();
+        QCOMPARE(buttons, all);
+    }
 
     void createdAtTheSavedPlaceAndSize() {
         WriteSettings("[FormTime]\nx=5000\ny=-20\n[ini]\nrowsperpage=33\n");

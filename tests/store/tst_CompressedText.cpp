@@ -1,3 +1,4 @@
+#include "LoadInChild.h"
 #include "OtherZlibWriter.h"
 #include "StoreTestSupport.h"
 #include "store/AppError.h"
@@ -80,6 +81,9 @@ private slots:
             << ZlibDeflate(abc.left(3), 1) << QStringLiteral("Stream read error") << QString();
         QTest::newRow("negative length") << ZlibDeflate(QByteArray::fromHex("fdffffff616263"), 1)
                                          << QStringLiteral("Stream read error") << QString();
+        QTest::newRow("claims more than the file can inflate to")
+            << ZlibDeflate(QByteArray::fromHex("00000004616263"), 1)
+            << QStringLiteral("Stream read error") << QString();
         QTest::newRow("claims 2 GiB") << ZlibDeflate(QByteArray::fromHex("ffffff7f616263"), 1)
                                       << QStringLiteral("Stream read error") << QString();
         const QByteArray longer = QByteArray::fromHex("10270000") + QByteArray(10000, 'k');
@@ -113,6 +117,19 @@ private slots:
             QVERIFY(f.resize(2 * MaxDecompressedSize + 1));
         }
         QCOMPARE(ErrorOf([&] { LoadCompressedText(file); }), QStringLiteral("Error"));
+    }
+
+    // Only the text is held whole: a file that inflates to 64 MiB of markup raises the
+    // peak resident memory by about the text's 128 MiB, not by the inflated bytes, a copy of
+    // them and the text at once.
+    void loadHoldsLittleBesideTheText() {
+        constexpr qint64 textBytes = 64 << 20;
+        const QString file = Path("large.dat");
+        QVERIFY(WriteMarkupTextFile(file, textBytes, 1));
+        const LoadOutcome outcome = LoadInChild(file);
+        QCOMPARE(outcome.textSize, textBytes);
+        QVERIFY2(outcome.riseKiB * 1024 < 5 * textBytes / 2,
+                 qPrintable(QStringLiteral("peak rose by %1 KiB").arg(outcome.riseKiB)));
     }
 
     void fileErrors() {

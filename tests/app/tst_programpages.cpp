@@ -1,11 +1,11 @@
 // The program as users start it, on an X server with openbox: at rest it has loaded no
 // OpenGL driver, and its choosers still open with their pages shown, the second time too.
 
+#include "support/CopyFolder.h"
 #include "support/WindowManager.h"
 #include "support/XProperty.h"
 #include "x11/XcbShared.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,19 +18,7 @@
 #include <xcb/xcb.h>
 
 namespace {
-
 const QPoint ToolbarAt(200, 200);
-
-void CopyFolder(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(source, target);
-    }
-}
-
 } // namespace
 
 class TestProgramPages : public QObject {

@@ -10,13 +10,13 @@
 #include "store/Globals.h"
 #include "support/BrowserProcess.h"
 #include "support/ComposeFolder.h"
+#include "support/CopyFolder.h"
 #include "support/ShownTab.h"
 #include "tables/UDatabasec.h"
 #include "tables/Uchoiceok.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,16 +37,6 @@ const char* ComposePage = R"(<!doctype html><title>Gmail - Compose Mail</title>
 <body><div id="msg" contenteditable="true"><p id="para">Dear friend</p></div>
 <script>getSelection().collapse(document.getElementById('para').firstChild, 4);</script>
 </body>)";
-
-void CopyFolder(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(source, target);
-    }
-}
 
 // Runs `step` once `ready` holds, polling from the event loop (the dialogs run modally).
 void When(const std::function<bool()>& ready, const std::function<void()>& step) {

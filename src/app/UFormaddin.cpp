@@ -266,17 +266,22 @@ void TFormaddin::PasteIntoMail() {
 void TFormaddin::Image0Click() {
     if (!databasec_) {
         databasec_ = std::make_unique<TDatabasec>();
+        // A style that cannot be remembered is told of; the tables still go into the mail.
         databasec_->WriteSetting = [](const QString& section, const QString& key,
                                       const QString& value) {
-            ProfileFile(SettingsFilePath()).WriteString(section, key, value);
+            ProfileFile settings(SettingsFilePath());
+            SaveSetting(settings, section, key, value);
         };
-        const ProfileFile settings(SettingsFilePath());
-        // Nothing saved yet: the dialog keeps its own size.
-        const bool restored =
-            settings.ReadInteger(QStringLiteral("UdatabaseC"), QStringLiteral("width"),
-                                 QStringLiteral("0")) > 0;
-        if (restored)
-            LoadWindowPlacement(databasec_.get(), settings, QStringLiteral("UdatabaseC"));
+        // A damaged setting is reported; the chooser keeps its designed size and opens.
+        bool restored = false;
+        RunReported([this, &restored] {
+            const ProfileFile settings(SettingsFilePath());
+            // Nothing saved yet: the dialog keeps its own size.
+            if (settings.ReadInteger(QStringLiteral("UdatabaseC"), QStringLiteral("width"),
+                                     QStringLiteral("0")) > 0)
+                restored =
+                    LoadWindowPlacement(databasec_.get(), settings, QStringLiteral("UdatabaseC"));
+        });
         platform::PlaceRememberedDialog(databasec_.get(), restored);
     }
     RunChooser(databasec_.get(), images_[0]);

@@ -1,11 +1,13 @@
 // "Email tables" from the toolbar's button to the compose page, on a real X server with the
 // bundled content and a windowed Chromium: a category, a style, a search, two records ticked,
-// one column switched off, and the two tables at the mail's caret.
+// one column switched off, and the two tables at the mail's caret; also when the settings file
+// can be neither read nor written.
 
 #include "app/UFormaddin.h"
 #include "app/ximage.h"
 #include "dom/CallGuard.h"
 #include "dom/WebBrowser.h"
+#include "platform/MessageBox.h"
 #include "platform/QtClipboard.h"
 #include "store/Globals.h"
 #include "support/BrowserProcess.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -61,11 +64,26 @@ class TestTablesEndToEnd : public QObject {
     platform::QtClipboard clipboard_;
 private Q_SLOTS:
     void initTestCase() { platform::UseClipboard(&clipboard_); }
+    void cleanup() { platform::SetMessageSink({}); }
+
+    void twoTablesWithoutAColumnReachTheCaret_data() {
+        QTest::addColumn<bool>("settingsUsable");
+        QTest::newRow("settings saved") << true;
+        // A folder in the settings file's place: every read and write of it fails.
+        QTest::newRow("settings unusable") << false;
+    }
     void twoTablesWithoutAColumnReachTheCaret() {
+        QFETCH(bool, settingsUsable);
         const ComposeFolder app(ComposePage);
         QVERIFY(app.Ready());
         // The bundled content beside it: categories, styles, the chooser page.
         CopyFolder(qEnvironmentVariable("STELVARO_APPDIR").chopped(1), app.Path());
+        const QString settings = app.Path() + QStringLiteral("/Vizod.ini");
+        QFile::remove(settings);
+        if (!settingsUsable)
+            QVERIFY(QDir().mkpath(settings + QStringLiteral("/x")));
+        QStringList told;
+        platform::SetMessageSink([&told](const QString& text) { told << text; });
 
         TFormaddin toolbar;
         toolbar.show();
@@ -131,6 +149,15 @@ private Q_SLOTS:
         QVERIFY(html.contains(QLatin1String(">Price per kg<")));
         FChoiceOk = nullptr;
         toolbar.ReleaseChoosers();
+        // The style taken is remembered, or the user was told it could not be.
+        if (settingsUsable) {
+            QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll().contains("[default]"));
+        } else {
+            QVERIFY(!told.filter(QStringLiteral("cannot save")).isEmpty());
+        }
     }
 };
 

@@ -27,6 +27,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -276,15 +277,14 @@ void TDatabasec::Delete1Click() {
         delete node;
 }
 
-void TDatabasec::RunStructureEditor() {
+QString TDatabasec::EditStructure(const QString& path) {
+    // The editor takes the structure text from PendingHtml and leaves the new one there.
+    PendingHtml = QFileInfo(path).isFile() ? LoadCompressedText(path) : QString();
     TFStruct editor(this);
     platform::PlaceDialog(&editor);
     editor.exec();
-}
-
-void TDatabasec::SaveStructure(const QString& path) {
-    SaveCompressedText(path, PendingHtml);
-    PendingHtml.clear();
+    // Taken out at once: a structure left behind would go into the mail with the next paste.
+    return std::exchange(PendingHtml, QString());
 }
 
 void TDatabasec::DatabaseStruct1Click() {
@@ -293,27 +293,23 @@ void TDatabasec::DatabaseStruct1Click() {
         return; // no category: nothing to edit
     const QString path =
         dataRoot_ + QLatin1Char('/') + node->text(0) + QStringLiteral("/data_struct");
-    if (QFileInfo(path).isFile())
-        PendingHtml = LoadCompressedText(path);
-    RunStructureEditor();
-    if (!PendingHtml.isEmpty())
-        SaveStructure(path);
+    const QString structure = EditStructure(path);
+    if (!structure.isEmpty())
+        SaveCompressedText(path, structure);
 }
 
 void TDatabasec::bsSkinButton4Click() {
     if (CurrentDbPath.isEmpty())
         return; // no category selected yet
     const QString path = QFileInfo(CurrentDbPath).path() + QStringLiteral("/data_struct");
-    if (QFileInfo(path).isFile())
-        PendingHtml = LoadCompressedText(path);
-    RunStructureEditor();
-    if (!PendingHtml.isEmpty() && PendingHtml != CurrentStructure) {
-        CurrentStructure = PendingHtml;
-        SaveStructure(path);
-        if (TreeView2->topLevelItemCount() > 0)
-            TreeView2Change(TreeView2->currentItem());
-    }
-    PendingHtml.clear();
+    const QString structure = EditStructure(path);
+    if (structure.isEmpty() || structure == CurrentStructure)
+        return;
+    // Stored first: a structure that could not be saved is not shown either.
+    SaveCompressedText(path, structure);
+    CurrentStructure = structure;
+    if (TreeView2->topLevelItemCount() > 0)
+        TreeView2Change(TreeView2->currentItem());
 }
 
 void TDatabasec::TreeView2Change(QTreeWidgetItem* node) {

@@ -80,11 +80,9 @@ private:
     bool WebBrowser1BeforeNavigate2(const QString& url, std::function<void()>& command);
     // The record editor for DialogArgument's target.
     void RunRecordEditor();
-    // The structure editor on PendingHtml's structure text: it leaves the new text there,
-    // or nothing when cancelled.
-    void RunStructureEditor();
     void FillTree(QTreeWidget* tree, const QString& folder);
-    void SaveStructure(const QString& path);
+    // Runs the structure editor on the structure file `path`; its text, empty when cancelled.
+    QString EditStructure(const QString& path);
 
     QString dataRoot_;
     QString styleRoot_;

@@ -2,6 +2,7 @@
 // "Database Structure" button and menu item, driven as a user drives them.
 
 #include "ChooserFixture.h"
+#include "store/AppError.h"
 #include "tables/Fitemedit.h"
 #include "tables/Ftructu.h"
 #include "tables/UDatabasec.h"
@@ -137,32 +138,44 @@ private slots:
     }
 
     // The button edits the selected category's structure: a change is stored, the style is
-    // applied to the new captions and the search runs; "Cancel" stores nothing.
+    // applied to the new captions and the search runs; "Cancel" stores nothing. A structure
+    // that cannot be stored is reported, neither shown nor left to go into the mail.
     void structureButton_data() {
         QTest::addColumn<bool>("ok");
-        QTest::newRow("Ok") << true;
-        QTest::newRow("Cancel") << false;
+        QTest::addColumn<bool>("storable");
+        QTest::newRow("Ok") << true << true;
+        QTest::newRow("Cancel") << false << true;
+        QTest::newRow("Ok, not storable") << true << false;
     }
     void structureButton() {
         QFETCH(bool, ok);
+        QFETCH(bool, storable);
         auto chooser = OpenOn(QStringLiteral("Fruit"));
         const QString file = AppDir + QStringLiteral("tabledata/Fruit/data_struct");
         bool ticked = false;
         WhenModal<TFStruct> editor([&](TFStruct& dialog) {
             ticked = dialog.CheckBox1->isChecked();
             dialog.Fields[1]->setText(QStringLiteral("Kind"));
+            if (!storable) // a folder in the file's place
+                QVERIFY(QFile::remove(file) && QDir().mkpath(file + QStringLiteral("/x")));
             (ok ? dialog.bsSkinButton1 : dialog.bsSkinButton2)->click();
         });
-        chooser->bsSkinButton4->click();
+        if (storable)
+            chooser->bsSkinButton4->click();
+        else
+            QVERIFY_THROWS_EXCEPTION(AppError, chooser->bsSkinButton4Click());
         QVERIFY(editor.answered);
         QVERIFY(ticked);
         QVERIFY(PendingHtml.isEmpty());
-        const QString expected = ok ? QStringLiteral("Name\r\nKind\r\n-|\r\n") : FruitStructure;
-        QCOMPARE(LoadCompressedText(file), expected);
+        const bool changed = ok && storable;
+        const QString expected =
+            changed ? QStringLiteral("Name\r\nKind\r\n-|\r\n") : FruitStructure;
+        if (storable)
+            QCOMPARE(LoadCompressedText(file), expected);
         QCOMPARE(CurrentStructure, expected);
         QCOMPARE(chooser->ResultCount(), 2);
         const QString page = chooser->WebBrowser1->Document().Body().InnerText();
-        QCOMPARE(page.contains(QLatin1String("Kind")), ok);
+        QCOMPARE(page.contains(QLatin1String("Kind")), changed);
     }
 
     // The menu item stores the structure of the category under the mouse; the selected

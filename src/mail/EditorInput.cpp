@@ -85,3 +85,13 @@ bool DropFileIntoMail(const QString& path) {
         return false;
     return Settled(*page, DropSettleMs);
 }
+
+bool SelectLetterPlace(const QString& blockId) {
+    platform::DevToolsPage* page = TrackedMailPage();
+    if (!page)
+        return false;
+    dom::CallScope call;
+    const platform::ScriptReply reply =
+        CallMailScript(*page, QStringLiteral("selectLetterPlace"), {blockId}, StepTimeoutMs);
+    return reply.ok && reply.value.toBool();
+}

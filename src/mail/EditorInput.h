@@ -14,3 +14,8 @@ bool PasteClipboardIntoMail(const QString& html);
 // Drops the picture file `path` (absolute) at the caret. True when the page took the file and
 // its editor changed.
 bool DropFileIntoMail(const QString& path);
+
+// Selects what a letter replaces, as a user would before pasting it: the whole content of the
+// editing host around the caret or, given `blockId`, the content of that element of it. False when
+// the caret is in no editable area or the element is not in its editing host.
+bool SelectLetterPlace(const QString& blockId);

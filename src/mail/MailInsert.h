@@ -4,7 +4,8 @@
 #include <functional>
 
 // The one way anything of ours goes into the tracked mail: the table chooser's paste, the
-// picture chooser, the capture preview and the letter chooser all call these.
+// picture chooser and the capture preview call these; the letter chooser's block goes in by
+// the same paste, over what it replaces (MailLetter.h).
 
 // Puts `html` at the tracked mail's caret, or over its selection, the way a user's paste
 // would. True when the mail now holds it; false (nothing changed) when no mail is tracked or

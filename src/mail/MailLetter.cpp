@@ -1,8 +1,11 @@
 #include "MailLetter.h"
 
+#include "ClipboardLoan.h"
+#include "EditorInput.h"
 #include "LocalPictures.h"
 #include "MailEditor.h"
 #include "TrackingState.h"
+#include "dom/AutomationError.h"
 #include "dom/Document.h"
 
 #include <optional>
@@ -27,6 +30,23 @@ std::optional<dom::Element> EditingHost() {
     return host;
 }
 
+// `letter` pasted over what it replaces (the editing host's content, or with `blockOnly` the
+// letter block's), as a user would select and paste it: an editor that keeps its own model
+// learns of it, and it is one step of the editor's undo. True when the mail holds the letter
+// block afterwards.
+bool PasteLetter(const QString& letter, bool blockOnly) {
+    const ClipboardLoan clipboard(letter);
+    if (!clipboard.Holds() || !SelectLetterPlace(blockOnly ? LetterBlockId : QString()) ||
+        !PasteClipboardIntoMail(letter))
+        return false;
+    try {
+        MailDocument->GetElementById(LetterBlockId);
+        return true;
+    } catch (const dom::AutomationError&) {
+        return false; // the editor dropped the block's id: the letter is written anew
+    }
+}
+
 } // namespace
 
 QString WrapLetter(const QString& html) {
@@ -43,11 +63,20 @@ bool WriteLetterIntoMail(const QString& html, const QString& style, bool blockOn
     const QString content = InlineLocalPictures(html);
     // A style is a list of declarations, so the same rewriting reaches its url(...) values.
     const QString blockStyle = InlineLocalPictures(style);
-    if (!blockOnly)
+    if (!blockOnly) {
+        const QString block = QStringLiteral("<DIV ID=") + LetterBlockId +
+                              QStringLiteral(" STYLE=\"") + blockStyle.toHtmlEscaped() +
+                              QStringLiteral("\">") + content + QStringLiteral("</DIV>");
+        if (PasteLetter(block, false))
+            return true;
+        // The paste did not reach the editor: the engine writes the letter itself.
         host->SetInnerHtml(WrapLetter(content));
+    }
+    // Only the block's content is pasted; the block keeps its place and takes the style.
+    const bool pasted = blockOnly && PasteLetter(content, true);
     const dom::Element block = MailDocument->GetElementById(LetterBlockId);
     dom::Batch batch(*MailDocument);
-    if (blockOnly)
+    if (blockOnly && !pasted)
         block.SetInnerHtml(content);
     block.SetStyle(QStringLiteral("cssText"), blockStyle);
     batch.Run();

@@ -231,6 +231,31 @@ globalThis.stelvaroMail = globalThis.stelvaroMail || (() => {
             arm(t.doc, kind, expected);
             return kind === 'drop' ? caretPoint(t) : true;
         },
+        // Selects what a letter replaces, as a user would before a paste: the whole content of
+        // the editing host around the caret, or, with `id`, the content of that element in it. False when
+        // the caret is in no editable area or the element is not there.
+        selectLetterPlace: (id) => {
+            const t = target();
+            if (!t.range || !editable(t.range.startContainer))
+                return false;
+            restore(t);
+            let host = null;
+            for (let e = elementOf(t.range.startContainer); e && editable(e); e = e.parentElement) {
+                host = e;
+                if (e === t.doc.body)
+                    break;
+            }
+            // Ids match without regard to letter case, as the program's own lookups do.
+            const place = id ? t.doc.querySelector(`[id="${id}" i]`) : host;
+            if (!place || !host.contains(place))
+                return false;
+            const r = t.doc.createRange();
+            r.selectNodeContents(place);
+            const s = t.doc.getSelection();
+            s.removeAllRanges();
+            s.addRange(r);
+            return true;
+        },
         // Whether the page took the paste or drop and its editor changed, waiting at most
         // `waitMs` for a page that finishes later (an upload).
         check: (waitMs) => new Promise((resolve) => {

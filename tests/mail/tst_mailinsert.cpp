@@ -7,6 +7,7 @@
 #include "dom/Document.h"
 #include "mail/MailEditor.h"
 #include "mail/MailInsert.h"
+#include "mail/MailLetter.h"
 #include "mail/MailTracker.h"
 #include "mail/TrackingState.h"
 #include "platform/DevToolsPage.h"
@@ -276,6 +277,47 @@ private Q_SLOTS:
         QVERIFY2(InOrder(sent, {QStringLiteral("Dear"), Table, QStringLiteral("friend")}),
                  qPrintable(sent));
         QCOMPARE(sent.count(QLatin1String("Regards")), 1);
+    }
+
+    // A letter replaces the editor's whole content as a user's select-all and paste would, so
+    // what the page sends holds it with its style; a second letter with the caret in the block
+    // replaces only the block. The user's clipboard is left as it was.
+    void letterIsPasted_data() { Pages(); }
+    void letterIsPasted() {
+        QFETCH(QString, page);
+        Load(page);
+        if (QTest::currentTestFailed())
+            return;
+        UserCopies();
+        Select(QStringLiteral("first"), 4, 4);
+        Track();
+        const int pastes = Pastes();
+        const QString style = QStringLiteral("background-color: rgb(255, 238, 204);");
+
+        QVERIFY(WriteLetterIntoMail(QStringLiteral("<p>Happy birthday</p>"), style, false));
+        QString sent = Sent();
+        QVERIFY2(InOrder(sent, {QStringLiteral("id=\"OTABLELETTER__\""), style,
+                                QStringLiteral("<p>Happy birthday</p>")}),
+                 qPrintable(sent));
+        QVERIFY2(!sent.contains(QLatin1String("Dear friend")) &&
+                     !sent.contains(QLatin1String("Regards")),
+                 qPrintable(sent));
+        QCOMPARE(Pastes(), pastes + 1);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Regards"));
+
+        Page(QStringLiteral("(() => { const d = editorDocument();"
+                            " const p = d.getElementById('OTABLELETTER__').firstElementChild;"
+                            " (p.closest('[contenteditable]') || d.body).focus();"
+                            " d.getSelection().collapse(p.firstChild, 3); })()"));
+        Track();
+        QVERIFY(WriteLetterIntoMail(QStringLiteral("<p>Many happy returns</p>"), style, true));
+        sent = Sent();
+        QVERIFY2(InOrder(sent, {QStringLiteral("id=\"OTABLELETTER__\""), style,
+                                QStringLiteral("<p>Many happy returns</p>")}),
+                 qPrintable(sent));
+        QVERIFY2(!sent.contains(QLatin1String("Happy birthday")), qPrintable(sent));
+        QVERIFY2(sent.count(QLatin1String("OTABLELETTER__")) == 1, qPrintable(sent));
+        QCOMPARE(Pastes(), pastes + 2);
     }
 
     // The mail's body for a letter: the editor, never the compose page around it.

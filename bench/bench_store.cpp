@@ -166,6 +166,15 @@ struct PackageBench {
         records = Decompress(packed);
         unpacked = dir.filePath(QStringLiteral("unpacked/"));
         QDir().mkpath(unpacked);
+        // Where each picture's bytes lie in the records: after the names and ":".
+        QBuffer stream(&records);
+        stream.open(QIODevice::ReadOnly);
+        while (ReadTextRecord(stream) != QLatin1String(":")) {
+        }
+        for (int i = 0; i < files.size(); ++i) {
+            const qint64 at = stream.pos() + 4;
+            pictures.append({at, ReadBytesRecord(stream).size()});
+        }
     }
     QTemporaryDir dir{BenchFolderTemplate()};
     QStringList files;
@@ -174,6 +183,7 @@ struct PackageBench {
     StationeryPackage package;
     QByteArray packed;
     QByteArray records;
+    QList<QPair<qint64, qint64>> pictures; // offset and size in the records
 };
 
 PackageBench& Package() {
@@ -226,6 +236,29 @@ void BM_PackageUncompress(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bench.records.size());
 }
 
+// The least a load can do: the file read, the one-call inflate, then each picture written to
+// its file.
+void BM_PackageUncompressAndWrite(benchmark::State& state) {
+    const PackageBench& bench = Package();
+    for (auto _ : state) {
+        QFile packedFile(bench.file);
+        packedFile.open(QIODevice::ReadOnly);
+        const QByteArray packed = packedFile.readAll();
+        uLongf size = static_cast<uLongf>(bench.records.size());
+        QByteArray data(bench.records.size(), Qt::Uninitialized);
+        if (uncompress(reinterpret_cast<Bytef*>(data.data()), &size,
+                       reinterpret_cast<const Bytef*>(packed.constData()),
+                       static_cast<uLong>(packed.size())) != Z_OK)
+            state.SkipWithError("uncompress failed");
+        for (int i = 0; i < bench.pictures.size(); ++i) {
+            QFile file(bench.unpacked + QStringLiteral("picture%1.jpg").arg(i));
+            file.open(QIODevice::WriteOnly);
+            file.write(data.constData() + bench.pictures[i].first, bench.pictures[i].second);
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * bench.records.size());
+}
+
 } // namespace
 
 BENCHMARK(BM_CompressStream)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
@@ -237,5 +270,6 @@ BENCHMARK(BM_PackageSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PackageCompress2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PackageLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PackageUncompress)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackageUncompressAndWrite)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

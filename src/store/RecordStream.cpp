@@ -14,9 +14,6 @@ namespace {
 constexpr qint64 MaxRecordSize = std::numeric_limits<std::int32_t>::max();
 constexpr qsizetype LengthFieldSize = 4;
 
-[[noreturn]] void ThrowReadError() {
-    throw AppError(QStringLiteral("Stream read error"));
-}
 [[noreturn]] void ThrowWriteError() {
     throw AppError(QStringLiteral("Stream write error"));
 }
@@ -35,13 +32,13 @@ void WriteRecord(QIODevice& stream, const QByteArray& bytes) {
 QByteArray ReadRecord(QIODevice& stream) {
     char field[LengthFieldSize];
     if (stream.read(field, LengthFieldSize) != LengthFieldSize)
-        ThrowReadError();
+        ThrowStreamReadError();
     const std::int32_t length = qFromLittleEndian<std::int32_t>(field);
     if (length < 0 || length > stream.size() - stream.pos())
-        ThrowReadError();
+        ThrowStreamReadError();
     QByteArray bytes = stream.read(length);
     if (bytes.size() != length)
-        ThrowReadError();
+        ThrowStreamReadError();
     return bytes;
 }
 
@@ -83,8 +80,40 @@ QString TextRecordPieces::Finish() {
     if (total_ < 2)
         return QString();
     if (!text_ || left_ != 0)
-        ThrowReadError();
+        ThrowStreamReadError();
     return text_->Finish();
+}
+
+void ThrowStreamReadError() {
+    throw AppError(QStringLiteral("Stream read error"));
+}
+
+void RecordPieces::Add(QByteArrayView piece) {
+    while (!piece.isEmpty() && !stopped_) {
+        if (field_.size() < LengthFieldSize) {
+            const qsizetype part = std::min(piece.size(), LengthFieldSize - field_.size());
+            field_.append(piece.first(part));
+            piece = piece.sliced(part);
+            if (field_.size() < LengthFieldSize)
+                return;
+            left_ = qFromLittleEndian<std::int32_t>(field_.constData());
+            if (left_ < 0)
+                ThrowStreamReadError();
+            Begin(left_);
+        }
+        const qsizetype part = std::min<qint64>(piece.size(), left_);
+        if (part > 0) {
+            Data(piece.first(part));
+            piece = piece.sliced(part);
+            left_ -= part;
+            taken_ += part;
+        }
+        if (left_ == 0) {
+            field_.clear();
+            taken_ = 0;
+            End();
+        }
+    }
 }
 
 void WriteFileRecord(QIODevice& stream, const QString& fileName) {

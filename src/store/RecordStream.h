@@ -44,6 +44,32 @@ private:
     std::optional<Utf8Pieces> text_;
 };
 
+// The records of a stream that comes in pieces and is never held whole, handed to a reader as
+// they come: each record's length once its length field is complete, then its bytes, then its
+// end. A negative length raises "Stream read error"; after Stop, further bytes are ignored.
+class RecordPieces {
+public:
+    virtual ~RecordPieces() = default;
+    void Add(QByteArrayView piece);
+
+protected:
+    virtual void Begin(qint64 length) = 0;
+    virtual void Data(QByteArrayView bytes) = 0;
+    virtual void End() = 0;
+    void Stop() { stopped_ = true; }
+    // The bytes of the record under way, its length field included; 0 between records.
+    qint64 Pending() const { return field_.size() + taken_; }
+
+private:
+    QByteArray field_;
+    qint64 left_ = 0;
+    qint64 taken_ = 0;
+    bool stopped_ = false;
+};
+
+// "Stream read error", for readers of records that come in pieces.
+[[noreturn]] void ThrowStreamReadError();
+
 // Appends a file record holding the named file's whole content. "Cannot open file "%s". %s"
 // when it cannot be read; a file of 2 GiB or more is refused before anything is written.
 void WriteFileRecord(QIODevice& stream, const QString& fileName);

@@ -8,7 +8,9 @@
 #include "WholeFile.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QUrl>
+#include <optional>
 
 namespace {
 
@@ -24,6 +26,91 @@ void RefuseName(const QString& fileName, const QString& name) {
                                   "not a plain file name; it is not unpacked.")
                        .arg(fileName, name));
 }
+
+// The package as the inflater hands out its bytes: the names up to ":", each picture into its
+// file as its bytes come, then the markup and the background's four texts.
+class PackageReader : public RecordPieces {
+public:
+    PackageReader(const QString& fileName, const QString& folder)
+        : fileName_(fileName), folder_(folder) {}
+
+    // The package read; nothing when the stream ends before its names do. A stream that ends
+    // within a picture or a text raises "Stream read error"; one that ends between the
+    // texts leaves the rest empty.
+    std::optional<StationeryPackage> Finish() {
+        if (phase_ == Phase::Names) {
+            if (Pending() < 2)
+                return std::nullopt;
+            ThrowStreamReadError();
+        }
+        if (phase_ == Phase::Pictures || Pending() >= 2)
+            ThrowStreamReadError();
+        while (texts_.size() < 5)
+            texts_ << QString();
+        read_.markup = texts_[0];
+        read_.backgroundName = texts_[1];
+        if (read_.backgroundName != Nil && !IsPlainFileName(read_.backgroundName))
+            RefuseName(fileName_, read_.backgroundName);
+        read_.backgroundPosition = texts_[2];
+        read_.backgroundRepeat = texts_[3];
+        read_.backgroundColor = texts_[4];
+        return read_;
+    }
+
+protected:
+    void Begin(qint64) override {
+        text_.clear();
+        if (phase_ == Phase::Pictures)
+            file_.emplace(folder_ + names_[read_.pictures.size()]);
+    }
+    void Data(QByteArrayView bytes) override {
+        if (file_)
+            file_->Write(bytes);
+        else
+            text_.append(bytes);
+    }
+    void End() override {
+        switch (phase_) {
+        case Phase::Names:
+            if (text_ != NamesEnd.toUtf8()) {
+                names_ << FileNameOfPath(QString::fromUtf8(text_));
+                return;
+            }
+            // Every name but the last ("body.html") has its picture; all are checked before
+            // any is written.
+            if (!names_.isEmpty())
+                names_.removeLast();
+            for (const QString& name : std::as_const(names_))
+                if (!IsPlainFileName(name))
+                    RefuseName(fileName_, name);
+            phase_ = names_.isEmpty() ? Phase::Texts : Phase::Pictures;
+            return;
+        case Phase::Pictures:
+            file_->Commit();
+            file_.reset();
+            read_.pictures << names_[read_.pictures.size()];
+            if (read_.pictures.size() == names_.size())
+                phase_ = Phase::Texts;
+            return;
+        case Phase::Texts:
+            texts_ << QString::fromUtf8(text_);
+            if (texts_.size() == 5)
+                Stop(); // what follows is no part of the package
+            return;
+        }
+    }
+
+private:
+    enum class Phase { Names, Pictures, Texts };
+    const QString fileName_;
+    const QString folder_;
+    Phase phase_ = Phase::Names;
+    QStringList names_;
+    QByteArray text_;
+    std::optional<PiecewiseFile> file_;
+    QStringList texts_;
+    StationeryPackage read_;
+};
 
 } // namespace
 
@@ -89,44 +176,16 @@ void WriteStationeryPackage(const QString& fileName, const QStringList& pictureP
 
 bool UnpackStationeryPackage(const QString& fileName, const QString& folder,
                              StationeryPackage& package) {
-    QByteArray packed = LoadWholeFile(fileName);
-    QBuffer source(&packed);
-    source.open(QIODevice::ReadOnly);
-    QByteArray records;
-    QBuffer stream(&records);
-    stream.open(QIODevice::WriteOnly);
-    DecompressStream(source, stream);
-    stream.close();
-    stream.open(QIODevice::ReadOnly);
-
-    QStringList names;
-    for (;;) {
-        if (stream.bytesAvailable() < 2)
-            return false;
-        const QString name = ReadTextRecord(stream);
-        if (name == NamesEnd)
-            break;
-        names << FileNameOfPath(name);
-    }
-    // Every name but the last ("body.html") has its picture.
-    if (!names.isEmpty())
-        names.removeLast();
-    for (const QString& name : std::as_const(names))
-        if (!IsPlainFileName(name))
-            RefuseName(fileName, name);
-
-    StationeryPackage read;
-    for (const QString& name : std::as_const(names)) {
-        ReadFileRecord(stream, folder + name);
-        read.pictures << name;
-    }
-    read.markup = ReadTextRecord(stream);
-    read.backgroundName = ReadTextRecord(stream);
-    if (read.backgroundName != Nil && !IsPlainFileName(read.backgroundName))
-        RefuseName(fileName, read.backgroundName);
-    read.backgroundPosition = ReadTextRecord(stream);
-    read.backgroundRepeat = ReadTextRecord(stream);
-    read.backgroundColor = ReadTextRecord(stream);
-    package = read;
+    QFile file;
+    OpenRegularFile(file, fileName);
+    // Inflated and unpacked as it is read: the pictures go to their files as their bytes come.
+    PackageReader reader(fileName, folder);
+    DecompressPieces(file, [&](QByteArrayView piece) { reader.Add(piece); });
+    if (file.error() != QFileDevice::NoError)
+        ThrowCannotOpen(fileName, file.errorString());
+    const std::optional<StationeryPackage> read = reader.Finish();
+    if (!read)
+        return false;
+    package = *read;
     return true;
 }

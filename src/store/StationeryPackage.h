@@ -45,8 +45,10 @@ void WriteStationeryPackage(const QString& fileName, const QStringList& pictureP
 // Reads the package `fileName`, unpacking its pictures into `folder` (ending in "/") under the
 // file names of their stored paths, and its texts, as stored, into `package`. A package without
 // the ":" record is damaged: false, nothing unpacked. A picture name that is not a plain file
-// name, or a background name that is not one (nor "nil"), is refused with AppError before any
-// picture is written. "Error" for data that is not a zlib stream, "Stream read error" for
-// records cut short.
+// name is refused with AppError before any picture is written, a background name that is not
+// one (nor "nil") once the pictures are. "Error" for data that is not a zlib stream, "Stream
+// read error" for records cut short. The package is unpacked as it is inflated, so damage
+// found late leaves the pictures before it in `folder`; each picture is there whole or not at
+// all.
 bool UnpackStationeryPackage(const QString& fileName, const QString& folder,
                              StationeryPackage& package);

@@ -3,7 +3,6 @@
 #include "AppError.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <cerrno>
 #include <cstring>
@@ -54,14 +53,29 @@ QString LoadUtf8File(const QString& fileName) {
     return text;
 }
 
-void SaveStreamToFile(const QByteArray& bytes, const QString& fileName) {
+PiecewiseFile::PiecewiseFile(const QString& fileName) : fileName_(fileName), file_(fileName) {
     // QSaveFile would write to a link's target: the link itself goes first.
     const QByteArray native = QFile::encodeName(fileName);
     struct stat st {};
     if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode) &&
         ::unlink(native.constData()) != 0)
         ThrowCannotCreate(fileName, QString::fromLocal8Bit(std::strerror(errno)));
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        ThrowCannotCreate(fileName, file.errorString());
+    if (!file_.open(QIODevice::WriteOnly))
+        ThrowCannotCreate(fileName, file_.errorString());
+}
+
+void PiecewiseFile::Write(QByteArrayView piece) {
+    if (file_.write(piece.data(), piece.size()) != piece.size())
+        ThrowCannotCreate(fileName_, file_.errorString());
+}
+
+void PiecewiseFile::Commit() {
+    if (!file_.commit())
+        ThrowCannotCreate(fileName_, file_.errorString());
+}
+
+void SaveStreamToFile(const QByteArray& bytes, const QString& fileName) {
+    PiecewiseFile file(fileName);
+    file.Write(bytes);
+    file.Commit();
 }

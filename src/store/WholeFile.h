@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QSaveFile>
 #include <QString>
 
-// Content files are handled whole, in memory: read in one piece before they are split into
-// records or decompressed, written in one step once the stream is complete.
+// Content files: read whole or in pieces, written so that they appear whole or not at all.
 
 // "Cannot open file "%s". %s" and "Cannot create file "%s". %s" with the system's reason.
 [[noreturn]] void ThrowCannotOpen(const QString& fileName, const QString& reason);
@@ -22,6 +23,21 @@ QByteArray LoadWholeFile(const QString& fileName);
 
 // The text of a regular file that must hold UTF-8; other bytes raise ""%s" is not UTF-8.".
 QString LoadUtf8File(const QString& fileName);
+
+// A file written in pieces that appears whole or not at all, as SaveStreamToFile writes it:
+// nothing is in its place before Commit, and an object gone uncommitted leaves no trace. A
+// symbolic link in its place is replaced, never written through. Failures raise "Cannot
+// create file "%s". %s".
+class PiecewiseFile {
+public:
+    explicit PiecewiseFile(const QString& fileName);
+    void Write(QByteArrayView piece);
+    void Commit();
+
+private:
+    const QString fileName_;
+    QSaveFile file_;
+};
 
 // Creates or replaces the file with `bytes`. The file appears whole or not at all: the bytes
 // go to a temporary file beside it that is renamed into place, so a failure or a crash

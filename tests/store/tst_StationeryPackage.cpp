@@ -4,6 +4,7 @@
 #include "store/WholeFile.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +20,8 @@ private slots:
     void roundTrip();
     void damaged_data();
     void damaged();
+    void textsAtTheEnd_data();
+    void textsAtTheEnd();
     void unreadablePictureKeepsTheOldPackage();
 
 private:
@@ -142,8 +145,11 @@ void TestStationeryPackage::roundTrip() {
     package.backgroundRepeat = QStringLiteral("no-repeat");
     package.backgroundColor = QStringLiteral("#000000");
     const QString file = In(QStringLiteral("r.dat"));
+    // Larger than the pieces the package is inflated in, so it comes in several.
+    QByteArray big(300 * 1024, Qt::Uninitialized);
+    QRandomGenerator(16).fillRange(reinterpret_cast<quint32*>(big.data()), big.size() / 4);
     WriteStationeryPackage(
-        file, {Picture(QStringLiteral("a.gif"), "A"), Picture(QStringLiteral("back.jpg"), "B")},
+        file, {Picture(QStringLiteral("a.gif"), "A"), Picture(QStringLiteral("back.jpg"), big)},
         package);
 
     const QString folder = Folder(QStringLiteral("unpacked"));
@@ -157,7 +163,7 @@ void TestStationeryPackage::roundTrip() {
     QCOMPARE(read.backgroundColor, package.backgroundColor);
     QCOMPARE(read.pictures, QStringList({QStringLiteral("a.gif"), QStringLiteral("back.jpg")}));
     QCOMPARE(FileContent(folder + QStringLiteral("a.gif")), QByteArray("A"));
-    QCOMPARE(FileContent(folder + QStringLiteral("back.jpg")), QByteArray("B"));
+    QCOMPARE(FileContent(folder + QStringLiteral("back.jpg")), big);
 }
 
 void TestStationeryPackage::damaged_data() {
@@ -209,6 +215,42 @@ void TestStationeryPackage::damaged() {
     QCOMPARE(read.markup, QStringLiteral("kept"));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.gif"))));
+}
+
+// A stream that ends between the texts leaves the rest empty; bytes after the package are no
+// part of it.
+void TestStationeryPackage::textsAtTheEnd_data() {
+    QTest::addColumn<QByteArray>("records");
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("colour");
+    QTest::newRow("ends after the background's name")
+        << RecordBytes().Text("body.html").Text(":").Text("<p>").Text("nil").Bytes() << "<p>"
+        << "";
+    QTest::newRow("bytes after the package") << RecordBytes()
+                                                        .Text("body.html")
+                                                        .Text(":")
+                                                        .Text("<p>")
+                                                        .Text("nil")
+                                                        .Text("nil")
+                                                        .Text("nil")
+                                                        .Text("#FFFFFF")
+                                                        .Bytes() +
+                                                    QByteArray::fromHex("feffffff")
+                                             << "<p>"
+                                             << "#FFFFFF";
+}
+
+void TestStationeryPackage::textsAtTheEnd() {
+    QFETCH(QByteArray, records);
+    QFETCH(QString, markup);
+    QFETCH(QString, colour);
+    const QString file = In(QStringLiteral("t.dat"));
+    SaveStreamToFile(Compress(records, 3), file);
+    StationeryPackage read;
+    QVERIFY(UnpackStationeryPackage(file, Folder(QStringLiteral("texts")), read));
+    QCOMPARE(read.markup, markup);
+    QCOMPARE(read.backgroundColor, colour);
+    QCOMPARE(read.pictures, QStringList());
 }
 
 void TestStationeryPackage::unreadablePictureKeepsTheOldPackage() {

@@ -1,5 +1,6 @@
-// Text that arrives in pieces (the inflated bytes of a compressed text file, handed on as
-// they come) reads exactly as the same bytes read whole, wherever the pieces are cut.
+// Text and records that arrive in pieces (the inflated bytes of a compressed text file or a
+// stationery package, handed on as they come) read exactly as the same bytes read whole,
+// wherever the pieces are cut.
 
 #include "StoreTestSupport.h"
 #include "store/RecordStream.h"
@@ -16,6 +17,25 @@ template <typename Add> void InPieces(const QByteArray& bytes, qsizetype size, A
     for (qsizetype at = 0; at < bytes.size(); at += size)
         add(QByteArrayView(bytes).sliced(at, std::min(size, bytes.size() - at)));
 }
+
+// The records as they were handed out, and what stopped them.
+class CollectedRecords : public RecordPieces {
+public:
+    QList<QByteArray> records;
+    qint64 pending = 0;
+    void Finish() { pending = Pending(); }
+
+protected:
+    void Begin(qint64 length) override {
+        records.append(QByteArray());
+        records.last().reserve(length);
+    }
+    void Data(QByteArrayView bytes) override { records.last().append(bytes); }
+    void End() override {
+        if (records.last() == "stop")
+            Stop();
+    }
+};
 
 } // namespace
 
@@ -82,6 +102,47 @@ private slots:
             QString text;
             QCOMPARE(ErrorOf([&] { text = record.Finish(); }), error);
             QCOMPARE(text, expected);
+        }
+    }
+
+    // Each record whole, in order, wherever the pieces cut its length field or its bytes;
+    // nothing after "stop"; a record cut short is pending at the end.
+    void records_data() {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<QList<QByteArray>>("records");
+        QTest::addColumn<qint64>("pending");
+        QTest::addColumn<QString>("error");
+        const QByteArray three = RecordBytes().Text("ab").File("").File("xyz").Bytes();
+        QTest::newRow("three records")
+            << three << QList<QByteArray>{"ab", "", "xyz"} << qint64(0) << QString();
+        QTest::newRow("cut in a length field")
+            << three + QByteArray::fromHex("0100") << QList<QByteArray>{"ab", "", "xyz"}
+            << qint64(2) << QString();
+        QTest::newRow("cut in a record's bytes")
+            << three + QByteArray::fromHex("0500000061") << QList<QByteArray>{"ab", "", "xyz", "a"}
+            << qint64(5) << QString();
+        QTest::newRow("nothing after a stop")
+            << RecordBytes().Text("a").Text("stop").Bytes() + QByteArray::fromHex("ffffffff00")
+            << QList<QByteArray>{"a", "stop"} << qint64(0) << QString();
+        QTest::newRow("negative length")
+            << RecordBytes().Text("a").Bytes() + QByteArray::fromHex("feffffff00")
+            << QList<QByteArray>{"a"} << qint64(0) << "Stream read error";
+    }
+    void records() {
+        QFETCH(QByteArray, stream);
+        QFETCH(QList<QByteArray>, records);
+        QFETCH(qint64, pending);
+        QFETCH(QString, error);
+        for (qsizetype size = 1; size <= stream.size(); ++size) {
+            CollectedRecords read;
+            QCOMPARE(ErrorOf([&] {
+                         InPieces(stream, size, [&](QByteArrayView piece) { read.Add(piece); });
+                     }),
+                     error);
+            read.Finish();
+            QVERIFY2(read.records == records, qPrintable(QStringLiteral("pieces of %1").arg(size)));
+            if (error.isEmpty())
+                QCOMPARE(read.pending, pending);
         }
     }
 };

@@ -6,12 +6,17 @@
 #include "app/ToolbarGeometry.h"
 #include "app/UAbout.h"
 #include "app/UFormaddin.h"
+#include "app/UMainwnd.h"
 #include "app/options.h"
 #include "app/ximage.h"
+#include "authoring/UMailChoice.h"
+#include "authoring/UWebCreate.h"
+#include "authoring/Unit2.h"
 #include "dom/CallGuard.h"
 #include "library/Fpicture.h"
 #include "platform/DialogPlacement.h"
 #include "store/Globals.h"
+#include "support/CopyFolder.h"
 #include "support/WindowManager.h"
 #include "support/XProperty.h"
 #include "tables/UDatabasec.h"
@@ -47,6 +52,14 @@ QRect FrameRect(xcb_connection_t* c, xcb_window_t w) {
     if (!g)
         return {};
     return {g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width};
+}
+
+// The shown top-level window of kind `Window`, or null.
+template <typename Window> Window* Shown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<Window*>(w); found && found->isVisible())
+            return found;
+    return nullptr;
 }
 
 } // namespace
@@ -336,6 +349,30 @@ private Q_SLOTS:
         QVERIFY2(!frame.intersects(QRect(toolbar->pos(), toolbar->size())), qPrintable(where));
         QVERIFY(above);
         QVERIFY(followed);
+    }
+
+    // The authoring tools kept out of sight in the tray's menu open their windows: the
+    // background creator with its stationery manager docked beside it, and the template
+    // workshop.
+    void authoringToolsFromTheTray() {
+        CopyFolder(qEnvironmentVariable("STELVARO_APPDIR").chopped(1), dir_->path());
+        TFmainwnd tray;
+        QVERIFY(!tray.MenuItem5->isVisible() && !tray.AnimationsCenter1->isVisible());
+
+        tray.MenuItem5->trigger();
+        TNForm* creator = Shown<TNForm>();
+        QVERIFY(creator);
+        QTRY_VERIFY_WITH_TIMEOUT(creator->PageReady, 30000);
+        QVERIFY(QTest::qWaitForWindowExposed(creator->Manager));
+        QCOMPARE(Shown<TQuorvSave>(), creator->Manager);
+
+        tray.AnimationsCenter1->trigger();
+        TFWebCreate* workshop = Shown<TFWebCreate>();
+        QVERIFY(workshop);
+        QVERIFY(QTest::qWaitForWindowExposed(workshop));
+        workshop->close();
+        creator->close();
+        QTRY_VERIFY(!Shown<TNForm>() && !Shown<TFWebCreate>());
     }
 
     void closingTheToolbarEndsTheProgram() {

@@ -260,8 +260,12 @@ void TDatabasec::TreeView1Edited(QTreeWidgetItem* node, const QString& text) {
         renamed = !from.isEmpty() && !to.isEmpty() && (from == to || RenameCategoryEntry(from, to));
     }
     node->setText(0, renamed ? text : old);
-    if (Level(node) == 0)
-        setWindowTitle(node->text(0));
+    if (Level(node) != 0)
+        return;
+    // The shown category is followed to its new folder.
+    if (renamed && text != old && node == TreeView1->currentItem())
+        ShellTreeView1Change(node);
+    setWindowTitle(node->text(0));
 }
 
 void TDatabasec::Delete1Click() {

@@ -306,20 +306,25 @@ private slots:
         QTest::newRow("an existing category") << "Books"
                                               << "Fruit";
     }
+    // The shown category keeps working under its new name: the next search finds its records.
     void renamedLabelsAreFileNames() {
         QFETCH(QString, typed);
         QFETCH(QString, label);
-        TDatabasec chooser;
-        QTreeWidgetItem* node = Node(chooser.TreeView1, QStringLiteral("Fruit"));
-        chooser.TreeView1->setCurrentItem(node);
-        chooser.Rename1Click();
+        auto chooser = Open();
+        QTreeWidgetItem* node = Node(chooser->TreeView1, QStringLiteral("Fruit"));
+        chooser->TreeView1->setCurrentItem(node);
+        QCOMPARE(chooser->ResultCount(), 3);
+        chooser->Rename1Click();
         node->setText(0, typed); // the in-place edit ends with this text
         QCOMPARE(node->text(0), label);
-        QCOMPARE(chooser.windowTitle(), label);
-        QVERIFY(
-            QFileInfo(AppDir + QStringLiteral("tabledata/") + label + QStringLiteral("/data.db"))
-                .isFile());
+        QCOMPARE(chooser->windowTitle(), label);
+        const QString folder = AppDir + QStringLiteral("tabledata/") + label;
+        QVERIFY(QFileInfo(folder + QStringLiteral("/data.db")).isFile());
         QVERIFY(QFileInfo(AppDir + QStringLiteral("tabledata/Books/data.db")).isFile());
+        QCOMPARE(CurrentDbPath, folder + QStringLiteral("/data.db"));
+        chooser->Edit2->setText(QStringLiteral("apple"));
+        chooser->bsSkinButton3Click();
+        QCOMPARE(chooser->ResultCount(), 1);
     }
 
     void structureCommandsWithoutACategoryDoNothing() {

@@ -1,6 +1,8 @@
 #include "PageSnapshot.h"
 #include "CallGuard.h"
 #include "WebBrowser.h"
+#include "store/AppError.h"
+#include "store/WholeFile.h"
 
 #include <QBuffer>
 #include <QEventLoop>
@@ -8,7 +10,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -75,8 +76,12 @@ bool SaveJpeg(const QImage& picture, const QString& fileName) {
     writer.setProgressiveScanWrite(false);
     if (!writer.write(picture))
         return false;
-    QSaveFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size() && file.commit();
+    try {
+        SaveStreamToFile(jpeg, fileName);
+        return true;
+    } catch (const AppError&) {
+        return false;
+    }
 }
 
 bool Snapshot(WebBrowser& browser, const QString& fileName) {

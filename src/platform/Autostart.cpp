@@ -53,8 +53,9 @@ bool SetAutostart(bool enabled, const QString& executablePath) {
                                         "Terminal=false\n"
                                         "X-GNOME-Autostart-enabled=true\n")
                              .arg(QuoteExecArgument(executablePath));
+    // Flushed before the commit, which would put a file cut short in place.
     file.write(text.toUtf8());
-    return file.commit();
+    return file.flush() && file.commit();
 }
 
 } // namespace platform

@@ -70,6 +70,12 @@ void PiecewiseFile::Write(QByteArrayView piece) {
 }
 
 void PiecewiseFile::Commit() {
+    // QSaveFile's commit puts the file in place even when its last bytes could not be written
+    // (a full disk): they are flushed and synced first, so such a file never replaces the old.
+    if (!file_.flush())
+        ThrowCannotCreate(fileName_, file_.errorString());
+    if (::fsync(file_.handle()) != 0)
+        ThrowCannotCreate(fileName_, QString::fromLocal8Bit(std::strerror(errno)));
     if (!file_.commit())
         ThrowCannotCreate(fileName_, file_.errorString());
 }

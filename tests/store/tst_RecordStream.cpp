@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 #include "store/AppError.h"
 #include "store/RecordStream.h"
+#include "store/WholeFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -186,6 +189,27 @@ private slots:
         const QString error = ErrorOf([&] { ReadFileRecord(record.buffer, noFolder); });
         QVERIFY2(error.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(noFolder)),
                  qPrintable(error));
+    }
+
+    // A disk that takes no more bytes (here: no file may grow): the write fails and the old
+    // file stays whole, never replaced by one cut short.
+    void aFullDiskKeepsTheOldFile() {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("settings.ini"));
+        SaveStreamToFile("old", target);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit was{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &was), 0);
+        rlimit full = was;
+        full.rlim_cur = 0;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        const QString error = ErrorOf([&] { SaveStreamToFile("new and longer", target); });
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &was), 0);
+        QVERIFY2(error.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(target)),
+                 qPrintable(error));
+        QCOMPARE(FileContent(target), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("settings.ini")});
     }
 
     // A link in the target's place is replaced by the file; what it pointed at, inside or

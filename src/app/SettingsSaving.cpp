@@ -2,6 +2,7 @@
 
 #include "ProfileFile.h"
 #include "platform/MessageBox.h"
+#include "platform/TerminationSignals.h"
 #include "store/AppError.h"
 
 #include <QSet>
@@ -14,7 +15,8 @@ void ReportUnsaved(const QString& what, const QString& why) {
             .arg(what, why);
     // Also where no box can be seen any more, as when the program is ending.
     std::fprintf(stderr, "stelvaro: %s\n", text.simplified().toLocal8Bit().constData());
-    if (told.contains(what))
+    // Ended by the session (a logout): no box may hold up its end.
+    if (told.contains(what) || platform::TerminationRequested())
         return;
     told.insert(what);
     platform::ShowMessage(text);

@@ -221,6 +221,20 @@ private Q_SLOTS:
         Terminate(p);
     }
 
+    // Settings that cannot be saved (here no file may grow) are told on the error output when
+    // the session ends the program: no box holds up the end.
+    void aSignalEndsTheProgramThoughItsSettingsCannotBeSaved() {
+        Write(appDir_ + QStringLiteral("Vizod.ini"), "[FormTime]\r\nx=5000\r\ny=50\r\n");
+        QProcess* p = Start({}, {QStringLiteral("bash"), QStringLiteral("-c"),
+                                 QStringLiteral("trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\"")});
+        QTRY_VERIFY_WITH_TIMEOUT(GuardHeld(runtime_), 30000);
+        Terminate(p);
+        QVERIFY(p->readAllStandardError().contains("cannot save"));
+        QFile settings(appDir_ + QStringLiteral("Vizod.ini"));
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QCOMPARE(settings.readAll(), QByteArray("[FormTime]\r\nx=5000\r\ny=50\r\n"));
+    }
+
     void anotherUsersInstanceDoesNotBlock() {
         const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
         if (::geteuid() != 0 || setpriv.isEmpty())

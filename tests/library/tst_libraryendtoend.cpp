@@ -5,9 +5,12 @@
 
 #include "app/UFormaddin.h"
 #include "app/ximage.h"
+#include "dom/CallGuard.h"
 #include "library/CategoryTreeView.h"
 #include "library/Fpicture.h"
 #include "library/ULetter.h"
+#include "mail/TrackingState.h"
+#include "platform/QtClipboard.h"
 #include "store/Globals.h"
 #include "store/PicturePage.h"
 #include "support/BrowserProcess.h"
@@ -87,7 +90,11 @@ class TestLibraryEndToEnd : public QObject {
         QTest::mouseClick(chooser->bsSkinButton1, Qt::LeftButton);
     }
 
+    platform::QtClipboard clipboard_;
+
 private Q_SLOTS:
+    // The program's own clipboard, as the program uses it: letters go in by the browser's paste.
+    void initTestCase() { platform::UseClipboard(&clipboard_); }
     void picturesAndLettersGoIntoTheComposePage() {
         QTemporaryDir app;
         QTemporaryDir runtime;
@@ -169,6 +176,35 @@ private Q_SLOTS:
                  QStringLiteral("<p id=\"outside\">plain</p>"));
         QCOMPARE(mail(QStringLiteral("String(document.body.getAttribute('style'))")),
                  QStringLiteral("null"));
+
+        // Opened again with the caret in the letter: the preview shows the mail's block, and
+        // "Ok" writes only its content, never a second block inside it.
+        mail(QStringLiteral("(() => { window.pasted = 0;"
+                            " document.addEventListener('paste', () => ++window.pasted);"
+                            " const p = document.getElementById('greeting');"
+                            " document.getElementById('msg').focus();"
+                            " getSelection().collapse(p.firstChild, 4); })()"));
+        toolbar.Tracker->Track();
+        QVERIFY(CaretBlock);
+        // "Ok" as a user clicks it: once the chooser shows, never inside a page call.
+        QTimer okay;
+        okay.setInterval(100);
+        connect(&okay, &QTimer::timeout, [&] {
+            TFLetter* chooser = toolbar.LetterChooser();
+            if (dom::InPageCall() || !chooser || !chooser->isVisible())
+                return;
+            okay.stop();
+            QTest::mouseClick(chooser->bsSkinButton1, Qt::LeftButton);
+            chooser->reject(); // only when "Ok" left it open
+        });
+        okay.start();
+        toolbar.Image1Click();
+        const QString again = mail(QStringLiteral("document.getElementById('msg').innerHTML"));
+        QCOMPARE(again.count(QLatin1String("OTABLELETTER__")), 1);
+        QVERIFY2(again.endsWith(QLatin1String("<p id=\"greeting\">Blue skies</p></div>")),
+                 qPrintable(again.right(200)));
+        QVERIFY2(again.contains(QLatin1String("color: navy;")), qPrintable(again.left(300)));
+        QCOMPARE(mail(QStringLiteral("String(window.pasted)")), QStringLiteral("1"));
     }
 };
 

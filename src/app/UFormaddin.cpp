@@ -13,6 +13,7 @@
 #include "library/CategoryTree.h"
 #include "library/Fpicture.h"
 #include "library/ULetter.h"
+#include "mail/MailEditor.h"
 #include "mail/MailInsert.h"
 #include "platform/DesktopWindow.h"
 #include "platform/DialogPlacement.h"
@@ -249,7 +250,12 @@ void TFormaddin::ue_active() {
     const QString client = Tracker->Track();
     if (!client.isEmpty()) {
         images_[5]->Hint = client;
+        clientNamed_ = true;
         Q_EMIT ClientIdentified(client);
+    } else if (clientNamed_ && !wf_isoe()) {
+        // The followed mail is gone (its tab or window closed): nobody claims to follow it.
+        clientNamed_ = false;
+        Q_EMIT ClientIdentified(QString());
     }
 }
 

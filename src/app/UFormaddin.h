@@ -65,7 +65,8 @@ public:
     void PasteIntoMail();
 
 Q_SIGNALS:
-    // A tracking step identified the mail client `client`.
+    // A tracking step identified the mail client `client`; empty once the mail it followed
+    // is gone.
     void ClientIdentified(const QString& client);
 
 public:
@@ -101,6 +102,7 @@ private:
     bool dragArmed_ = false;     // set by a press: one move per press
     bool noticeWaiting_ = false; // a notice deferred until a page call has returned
     bool noMailTold_ = false;
+    bool clientNamed_ = false; // ClientIdentified last named a client
     std::unique_ptr<TFormpicture> picture_;
     std::unique_ptr<TFLetter> letter_;
     QPointer<QDialog> openChooser_; // the chooser last opened: ChooserWindow follows its window

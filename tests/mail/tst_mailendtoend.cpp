@@ -11,9 +11,11 @@
 #include "support/ShownTab.h"
 
 #include <QDeadlineTimer>
+#include <QSignalSpy>
 #include <QTest>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <memory>
 #include <xcb/xcb.h>
 // After every Qt header: the X headers define names Qt uses.
 #include "support/PointerOverPage.h"
@@ -50,8 +52,9 @@ private Q_SLOTS:
         TFormaddin toolbar;
         toolbar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
-        BrowserProcess browser(app.PageUrl(), true);
-        QVERIFY2(browser.Started(), "chromium did not start");
+        QSignalSpy named(&toolbar, &TFormaddin::ClientIdentified);
+        auto browser = std::make_unique<BrowserProcess>(app.PageUrl(), true);
+        QVERIFY2(browser->Started(), "chromium did not start");
 
         // Move the pointer over the page as a mouse would, until the toolbar knows the client.
         QVERIFY(MovePointerOverPageUntil([&] { return toolbar.Tracker->ClientKnown; }));
@@ -73,10 +76,16 @@ private Q_SLOTS:
         xcb_disconnect(c);
 
         ShownTab shown;
-        QVERIFY(shown.Attach(browser.Endpoint()));
+        QVERIFY(shown.Attach(browser->Endpoint()));
         // The engine keeps the blank after the fragment as a non-breaking space.
         const QString html = shown.Run(QStringLiteral("document.getElementById('para').innerHTML"));
         QVERIFY2(html.startsWith(QLatin1String("Dear<b>pasted</b>")), qPrintable(html));
+
+        // The browser closes: at the next notice the toolbar no longer claims to follow it.
+        QCOMPARE(named.last().value(0).toString(), QStringLiteral("Gmail"));
+        browser.reset();
+        toolbar.ue_active();
+        QCOMPARE(named.last().value(0).toString(), QString());
     }
 };
 

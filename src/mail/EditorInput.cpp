@@ -11,7 +11,7 @@ namespace {
 
 // Each step may wait for the browser to read a large clipboard or file.
 constexpr int StepTimeoutMs = 5000;
-// How long a page that took the paste or drop may take to change its editor (an upload).
+// How long a page that took the paste or drop is given to change its editor (an upload).
 constexpr int PasteSettleMs = 1000;
 constexpr int DropSettleMs = 3000;
 
@@ -24,12 +24,18 @@ bool Prepare(platform::DevToolsPage& page, const QString& kind, const QString& e
     return reply.ok && (reply.value.isArray() || reply.value.toBool());
 }
 
-bool Settled(platform::DevToolsPage& page, int waitMs) {
+// What the page did with the paste or drop, waiting at most `waitMs` for its editor to change.
+struct Outcome {
+    bool taken = false;
+    bool changed = false;
+};
+
+Outcome Settled(platform::DevToolsPage& page, int waitMs) {
     const platform::ScriptReply reply =
         CallMailScript(page, QStringLiteral("check"), {waitMs}, waitMs + StepTimeoutMs, true);
     const QJsonObject o = reply.value.toObject();
-    return reply.ok && o.value(QLatin1String("taken")).toBool() &&
-           o.value(QLatin1String("changed")).toBool();
+    return {reply.ok && o.value(QLatin1String("taken")).toBool(),
+            reply.ok && o.value(QLatin1String("changed")).toBool()};
 }
 
 bool AllOk(const QList<platform::DevToolsReply>& replies) {
@@ -60,7 +66,8 @@ bool PasteClipboardIntoMail(const QString& html) {
                               {QStringLiteral("Input.dispatchKeyEvent"), key}},
                              StepTimeoutMs)))
         return false;
-    return Settled(*page, PasteSettleMs);
+    const Outcome outcome = Settled(*page, PasteSettleMs);
+    return outcome.taken && outcome.changed;
 }
 
 bool DropFileIntoMail(const QString& path) {
@@ -83,7 +90,9 @@ bool DropFileIntoMail(const QString& path) {
                       {QLatin1String("data"), data}}});
     if (!AllOk(page->CallAll(drag, StepTimeoutMs)))
         return false;
-    return Settled(*page, DropSettleMs);
+    // A page that took the file may still be uploading it: the picture is the page's now, and
+    // a copy of ours beside it would put it into the mail twice.
+    return Settled(*page, DropSettleMs).taken;
 }
 
 bool SelectLetterPlace(const QString& blockId) {

@@ -11,8 +11,8 @@
 // stopped before the page sees it.
 bool PasteClipboardIntoMail(const QString& html);
 
-// Drops the picture file `path` (absolute) at the caret. True when the page took the file and
-// its editor changed.
+// Drops the picture file `path` (absolute) at the caret. True when the page took the file: its
+// editor may change only once the page's upload of it has ended.
 bool DropFileIntoMail(const QString& path);
 
 // Selects what a letter replaces, as a user would before pasting it: the whole content of the

@@ -258,6 +258,22 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Regards"));
     }
 
+    // A page whose upload ends long after the drop gets the picture once: from its upload,
+    // with no copy of ours beside it.
+    void aSlowUploadGoesInOnce() {
+        Load(QStringLiteral("model.html?slow=4000"));
+        if (QTest::currentTestFailed())
+            return;
+        Select(QStringLiteral("first"), 4, 4);
+        Track();
+        const qsizetype uploads = server_->uploads.size();
+        QVERIFY(InsertPictureIntoMail(picture_));
+        QTRY_COMPARE_WITH_TIMEOUT(server_->uploads.size(), uploads + 1, 15000);
+        const QString address = server_->Address(server_->uploads.last().path.mid(1));
+        QTRY_VERIFY2_WITH_TIMEOUT(Sent().contains(address), qPrintable(Sent()), 10000);
+        QCOMPARE(Sent().count(QLatin1String("<img")), 1);
+    }
+
     void aPasteOfSomethingElseIsStopped() {
         Load(QStringLiteral("plain.html"));
         if (QTest::currentTestFailed())

@@ -56,32 +56,30 @@ QString ReadTextRecord(QIODevice& stream) {
 
 TextRecordPieces::TextRecordPieces(qint64 most) : most_(most) {}
 
-void TextRecordPieces::Add(QByteArrayView piece) {
-    total_ += piece.size();
-    if (field_.size() < LengthFieldSize) {
-        const qsizetype part = std::min(piece.size(), LengthFieldSize - field_.size());
-        field_.append(piece.first(part));
-        piece = piece.sliced(part);
-        if (field_.size() < LengthFieldSize)
-            return;
-        left_ = qFromLittleEndian<std::int32_t>(field_.constData());
-        // A length the stream cannot hold is found short at the end; until then, no memory.
-        if (left_ >= 0 && left_ <= most_ - LengthFieldSize)
-            text_.emplace(left_);
-    }
-    const qsizetype part = std::min<qint64>(piece.size(), std::max<qint64>(left_, 0));
-    if (text_ && part > 0) {
-        text_->Add(piece.first(part));
-        left_ -= part;
-    }
+void TextRecordPieces::Begin(qint64 length) {
+    // A length the stream cannot hold is found short at the end; until then, no memory.
+    if (length <= most_ - LengthFieldSize)
+        text_.emplace(length);
+    else
+        Stop();
+}
+
+void TextRecordPieces::Data(QByteArrayView bytes) {
+    text_->Add(bytes);
+}
+
+void TextRecordPieces::End() {
+    ended_ = true;
+    Stop();
 }
 
 QString TextRecordPieces::Finish() {
-    if (total_ < 2)
+    if (ended_)
+        return text_->Finish();
+    // The stream ended within its one record: fewer than two bytes are the end of the stream.
+    if (Pending() < 2)
         return QString();
-    if (!text_ || left_ != 0)
-        ThrowStreamReadError();
-    return text_->Finish();
+    ThrowStreamReadError();
 }
 
 void ThrowStreamReadError() {
@@ -97,9 +95,13 @@ void RecordPieces::Add(QByteArrayView piece) {
             if (field_.size() < LengthFieldSize)
                 return;
             left_ = qFromLittleEndian<std::int32_t>(field_.constData());
-            if (left_ < 0)
-                ThrowStreamReadError();
+            if (left_ < 0) {
+                Stop();
+                return;
+            }
             Begin(left_);
+            if (stopped_)
+                return;
         }
         const qsizetype part = std::min<qint64>(piece.size(), left_);
         if (part > 0) {

@@ -24,29 +24,10 @@ void WriteTextRecord(QIODevice& stream, const QString& text);
 // the length says raise "Stream read error", before any memory is taken for the text.
 QString ReadTextRecord(QIODevice& stream);
 
-// ReadTextRecord at the start of a stream that comes in pieces and is never held whole: the
-// length field first, then the text decoded into its one place as its bytes come; bytes
-// after the record are ignored.
-class TextRecordPieces {
-public:
-    // `most`: the most bytes the whole stream can hold. A length beyond it takes no memory.
-    explicit TextRecordPieces(qint64 most);
-
-    void Add(QByteArrayView piece);
-    // The text of the stream added, or the failure ReadTextRecord would raise on it whole.
-    QString Finish();
-
-private:
-    const qint64 most_;
-    qint64 total_ = 0;
-    QByteArray field_;
-    qint64 left_ = 0;
-    std::optional<Utf8Pieces> text_;
-};
-
 // The records of a stream that comes in pieces and is never held whole, handed to a reader as
 // they come: each record's length once its length field is complete, then its bytes, then its
-// end. A negative length raises "Stream read error"; after Stop, further bytes are ignored.
+// end. After Stop, and after a negative length (that record stays pending, for the reader to
+// report), further bytes are ignored.
 class RecordPieces {
 public:
     virtual ~RecordPieces() = default;
@@ -65,6 +46,28 @@ private:
     qint64 left_ = 0;
     qint64 taken_ = 0;
     bool stopped_ = false;
+};
+
+// ReadTextRecord at the start of a stream that comes in pieces and is never held whole: the
+// length field first, then the text decoded into its one place as its bytes come; bytes
+// after the record are ignored.
+class TextRecordPieces : public RecordPieces {
+public:
+    // `most`: the most bytes the whole stream can hold. A length beyond it takes no memory.
+    explicit TextRecordPieces(qint64 most);
+
+    // The text of the stream added, or the failure ReadTextRecord would raise on it whole.
+    QString Finish();
+
+protected:
+    void Begin(qint64 length) override;
+    void Data(QByteArrayView bytes) override;
+    void End() override;
+
+private:
+    const qint64 most_;
+    std::optional<Utf8Pieces> text_;
+    bool ended_ = false;
 };
 
 // "Stream read error", for readers of records that come in pieces.

@@ -180,6 +180,9 @@ void TestStationeryPackage::damaged_data() {
                                       .Bytes()
                                       .append("\x05\0\0\0ab", 7)
                                << false << "Stream read error";
+    QTest::newRow("negative length")
+        << RecordBytes().Text("body.html").Text(":").Bytes().append("\xfe\xff\xff\xff<p>", 7)
+        << false << "Stream read error";
     QTest::newRow("parent folder")
         << RecordBytes().Text("..").Text("body.html").Text(":").File("x").Bytes() << false
         << "The stationery package \"%1\" names a picture \"..\" that is not a plain file name; "

@@ -106,43 +106,36 @@ private slots:
     }
 
     // Each record whole, in order, wherever the pieces cut its length field or its bytes;
-    // nothing after "stop"; a record cut short is pending at the end.
+    // nothing after "stop" or after a negative length; a record cut short, or one with a
+    // negative length, is pending at the end.
     void records_data() {
         QTest::addColumn<QByteArray>("stream");
         QTest::addColumn<QList<QByteArray>>("records");
         QTest::addColumn<qint64>("pending");
-        QTest::addColumn<QString>("error");
         const QByteArray three = RecordBytes().Text("ab").File("").File("xyz").Bytes();
-        QTest::newRow("three records")
-            << three << QList<QByteArray>{"ab", "", "xyz"} << qint64(0) << QString();
-        QTest::newRow("cut in a length field")
-            << three + QByteArray::fromHex("0100") << QList<QByteArray>{"ab", "", "xyz"}
-            << qint64(2) << QString();
+        QTest::newRow("three records") << three << QList<QByteArray>{"ab", "", "xyz"} << qint64(0);
+        QTest::newRow("cut in a length field") << three + QByteArray::fromHex("0100")
+                                               << QList<QByteArray>{"ab", "", "xyz"} << qint64(2);
         QTest::newRow("cut in a record's bytes")
             << three + QByteArray::fromHex("0500000061") << QList<QByteArray>{"ab", "", "xyz", "a"}
-            << qint64(5) << QString();
+            << qint64(5);
         QTest::newRow("nothing after a stop")
             << RecordBytes().Text("a").Text("stop").Bytes() + QByteArray::fromHex("ffffffff00")
-            << QList<QByteArray>{"a", "stop"} << qint64(0) << QString();
+            << QList<QByteArray>{"a", "stop"} << qint64(0);
         QTest::newRow("negative length")
-            << RecordBytes().Text("a").Bytes() + QByteArray::fromHex("feffffff00")
-            << QList<QByteArray>{"a"} << qint64(0) << "Stream read error";
+            << RecordBytes().Text("a").Bytes() + QByteArray::fromHex("feffffff0000000000")
+            << QList<QByteArray>{"a"} << qint64(4);
     }
     void records() {
         QFETCH(QByteArray, stream);
         QFETCH(QList<QByteArray>, records);
         QFETCH(qint64, pending);
-        QFETCH(QString, error);
         for (qsizetype size = 1; size <= stream.size(); ++size) {
             CollectedRecords read;
-            QCOMPARE(ErrorOf([&] {
-                         InPieces(stream, size, [&](QByteArrayView piece) { read.Add(piece); });
-                     }),
-                     error);
+            InPieces(stream, size, [&](QByteArrayView piece) { read.Add(piece); });
             read.Finish();
             QVERIFY2(read.records == records, qPrintable(QStringLiteral("pieces of %1").arg(size)));
-            if (error.isEmpty())
-                QCOMPARE(read.pending, pending);
+            QCOMPARE(read.pending, pending);
         }
     }
 };

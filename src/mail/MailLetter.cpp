@@ -49,9 +49,9 @@ bool PasteLetter(const QString& letter, bool blockOnly) {
 
 } // namespace
 
-QString WrapLetter(const QString& html) {
-    return QStringLiteral("<DIV ID=") + LetterBlockId + QLatin1Char('>') + html +
-           QStringLiteral("</DIV>");
+QString WrapLetter(const QString& html, const QString& style) {
+    return QStringLiteral("<DIV ID=") + LetterBlockId + QStringLiteral(" STYLE=\"") +
+           style.toHtmlEscaped() + QStringLiteral("\">") + html + QStringLiteral("</DIV>");
 }
 
 bool WriteLetterIntoMail(const QString& html, const QString& style, bool blockOnly) {
@@ -64,19 +64,16 @@ bool WriteLetterIntoMail(const QString& html, const QString& style, bool blockOn
     // A style is a list of declarations, so the same rewriting reaches its url(...) values.
     const QString blockStyle = InlineLocalPictures(style);
     if (!blockOnly) {
-        const QString block = QStringLiteral("<DIV ID=") + LetterBlockId +
-                              QStringLiteral(" STYLE=\"") + blockStyle.toHtmlEscaped() +
-                              QStringLiteral("\">") + content + QStringLiteral("</DIV>");
-        if (PasteLetter(block, false))
-            return true;
-        // The paste did not reach the editor: the engine writes the letter itself.
-        host->SetInnerHtml(WrapLetter(content));
+        const QString letter = WrapLetter(content, blockStyle);
+        if (!PasteLetter(letter, false))
+            host->SetInnerHtml(letter); // the paste did not reach the editor
+        return true;
     }
     // Only the block's content is pasted; the block keeps its place and takes the style.
-    const bool pasted = blockOnly && PasteLetter(content, true);
+    const bool pasted = PasteLetter(content, true);
     const dom::Element block = MailDocument->GetElementById(LetterBlockId);
     dom::Batch batch(*MailDocument);
-    if (blockOnly && !pasted)
+    if (!pasted)
         block.SetInnerHtml(content);
     block.SetStyle(QStringLiteral("cssText"), blockStyle);
     batch.Run();

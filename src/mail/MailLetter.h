@@ -5,8 +5,9 @@
 // The letter block's id in the mail; the tracking keeps the block as CaretBlock.
 inline const QString LetterBlockId = QStringLiteral("OTABLELETTER__");
 
-// `html` as the mail's letter block: "<DIV ID=OTABLELETTER__>" + html + "</DIV>".
-QString WrapLetter(const QString& html);
+// `html` as the mail's letter block with `style` as its inline style:
+// "<DIV ID=OTABLELETTER__ STYLE="style">" + html + "</DIV>".
+QString WrapLetter(const QString& html, const QString& style);
 
 // Writes a letter into the tracked mail's editor: the editing host the caret is in (the
 // editable element, or the body of an editable document), never the page around it. The

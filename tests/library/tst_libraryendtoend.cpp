@@ -80,13 +80,13 @@ QVariant RunScript(QWebEnginePage* page, const QString& script) {
 class TestLibraryEndToEnd : public QObject {
     Q_OBJECT
 
-    // In the letter chooser: waits for the preview, selects `letter` and clicks "Ok".
-    void ChooseLetter(TFLetter* chooser, const QString& letter) {
+    // In the letter chooser: waits for the preview, selects `letter`, sees `title` and clicks "Ok".
+    void ChooseLetter(TFLetter* chooser, const QString& letter, const QString& title) {
         QVERIFY(QTest::qWaitFor([chooser] { return chooser->PreviewReady; }, 30000));
         for (int i = 0; i < chooser->TreeView1->Tree().Count(); ++i)
             if (chooser->TreeView1->Tree().Node(i).text == letter)
                 chooser->TreeView1->setCurrentItem(chooser->TreeView1->Item(i));
-        QCOMPARE(chooser->windowTitle(), letter);
+        QCOMPARE(chooser->windowTitle(), title);
         QTest::mouseClick(chooser->bsSkinButton1, Qt::LeftButton);
     }
 
@@ -112,6 +112,7 @@ private Q_SLOTS:
                               QStringLiteral("background-image: url([@path@]sky.png); color: navy"),
                               {}},
                              {letterSource.filePath(QStringLiteral("sky.png"))});
+        Write(AppDir + QStringLiteral("Letter/Cards/Broken"), "not a letter");
         Write(AppDir + QStringLiteral("compose.html"), ComposePage);
 
         TFormaddin toolbar;
@@ -158,14 +159,26 @@ private Q_SLOTS:
             mail(QStringLiteral("document.getElementById('para').innerHTML"));
         QVERIFY2(withPicture.startsWith(QLatin1String("Dear<img")), qPrintable(withPicture));
 
-        // The letter chooser through its (hidden) button.
+        // The letter chooser through its (hidden) button. A damaged letter is said to be
+        // invalid and "Ok" leaves the mail as it was.
+        const auto editorHtml = [&] {
+            return mail(QStringLiteral("document.getElementById('msg').innerHTML"));
+        };
+        const QString unchanged = editorHtml();
         QTimer::singleShot(0, [&] {
-            ChooseLetter(toolbar.LetterChooser(), QStringLiteral("Sky"));
+            ChooseLetter(toolbar.LetterChooser(), QStringLiteral("Broken"),
+                         QStringLiteral("The current letter is invalid"));
+            toolbar.LetterChooser()->reject(); // only when "Ok" left it open
+        });
+        toolbar.Image1Click();
+        QCOMPARE(editorHtml(), unchanged);
+        QTimer::singleShot(0, [&] {
+            ChooseLetter(toolbar.LetterChooser(), QStringLiteral("Sky"), QStringLiteral("Sky"));
             toolbar.LetterChooser()->reject(); // only when "Ok" left it open
         });
         toolbar.Image1Click();
         QVERIFY(!toolbar.LetterChooser()->isVisible());
-        const QString editor = mail(QStringLiteral("document.getElementById('msg').innerHTML"));
+        const QString editor = editorHtml();
         QVERIFY2(
             editor.startsWith(QLatin1String("<div id=\"OTABLELETTER__\" style=\"background-image: "
                                             "url(&quot;data:image/png;base64,")),
@@ -199,7 +212,7 @@ private Q_SLOTS:
         });
         okay.start();
         toolbar.Image1Click();
-        const QString again = mail(QStringLiteral("document.getElementById('msg').innerHTML"));
+        const QString again = editorHtml();
         QCOMPARE(again.count(QLatin1String("OTABLELETTER__")), 1);
         QVERIFY2(again.endsWith(QLatin1String("<p id=\"greeting\">Blue skies</p></div>")),
                  qPrintable(again.right(200)));

@@ -14,6 +14,7 @@
 #include "support/ComposeFolder.h"
 #include "support/CopyFolder.h"
 #include "support/ShownTab.h"
+#include "tables/RecordDatabase.h"
 #include "tables/UDatabasec.h"
 #include "tables/Uchoiceok.h"
 
@@ -35,6 +36,9 @@
 #include "support/PointerOverPage.h"
 
 namespace {
+
+const QString HostileOrigin =
+    QStringLiteral("Amalfi <img src=x onerror=\"document.title='hacked'\"></table>");
 
 const char* ComposePage = R"(<!doctype html><title>Gmail - Compose Mail</title>
 <body><div id="msg" contenteditable="true"><p id="para">Dear friend</p></div>
@@ -78,6 +82,16 @@ private Q_SLOTS:
         QVERIFY(app.Ready());
         // The bundled content beside it: categories, styles, the chooser page.
         CopyFolder(qEnvironmentVariable("STELVARO_APPDIR").chopped(1), app.Path());
+        // A record value that is markup: it reaches the mail as text and runs nothing.
+        {
+            RecordDatabase fruit(app.Path() + QStringLiteral("/tabledata/Fruit/data.db"));
+            const QList<int> lemon = fruit.SearchRecordIds(QStringLiteral("Lemon"));
+            QCOMPARE(lemon.size(), 1);
+            RecordGroups record = fruit.ReadRecordGroups(lemon[0]);
+            record.values[3] = HostileOrigin;
+            fruit.WriteRecord(WriteMode::Edit, lemon[0], record.values, QString(),
+                              record.pictureName);
+        }
         const QString settings = app.Path() + QStringLiteral("/Vizod.ini");
         QFile::remove(settings);
         if (!settingsUsable)
@@ -106,9 +120,10 @@ private Q_SLOTS:
                      QStringLiteral("Parchment"), Qt::MatchExactly)[0]);
                  chooser.Edit2->setText(QStringLiteral("le"));
                  chooser.bsSkinButton3->click(); // Apple, Lemon, Plum ("purple")
-                 chooser.WebBrowser1->page()->runJavaScript(
-                     QStringLiteral("for (const n of ['checkbox1', 'checkbox2'])"
-                                    " document.getElementsByName(n)[0].click();"));
+                 chooser.WebBrowser1->page()->runJavaScript(QStringLiteral(
+                     "for (const box of document.querySelectorAll('[type=checkbox]'))"
+                     "  if (/Apple|Lemon/.test(box.closest('[id^=d]').textContent))"
+                     "    box.click();"));
                  When([&chooser] { return chooser.ResultCount() > 0; },
                       [&chooser] {
                           QTimer::singleShot(500, &chooser,
@@ -147,6 +162,13 @@ private Q_SLOTS:
         QVERIFY(!html.contains(QLatin1String(">Plum<")));
         QVERIFY(!html.contains(QLatin1String("Colour")));
         QVERIFY(html.contains(QLatin1String(">Price per kg<")));
+        QVERIFY2(html.contains(QLatin1String(
+                     "Amalfi &lt;img src=x onerror=\"document.title='hacked'\"&gt;&lt;/table&gt;")),
+                 qPrintable(html));
+        QCOMPARE(shown.Run(
+                     QStringLiteral("String(document.querySelectorAll('#msg img[src=x]').length)")),
+                 QStringLiteral("0"));
+        QVERIFY(shown.Run(QStringLiteral("document.title")) != QStringLiteral("hacked"));
         FChoiceOk = nullptr;
         toolbar.ReleaseChoosers();
         // The style taken is remembered, or the user was told it could not be.
